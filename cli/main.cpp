@@ -1,0 +1,2 @@
+// kestrova-cli: the batch front end.
+int main() { return 0; }

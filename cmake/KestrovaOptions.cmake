@@ -1,0 +1,14 @@
+# One INTERFACE target carries the language standard, the warnings and Qt's strictness
+# macros; every target of the project links it.
+add_library(kestrova_options INTERFACE)
+target_compile_features(kestrova_options INTERFACE cxx_std_20)
+target_compile_options(kestrova_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(kestrova_options INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+
+option(KESTROVA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(KESTROVA_SANITIZE)
+    target_compile_options(kestrova_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(kestrova_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,98 @@
+#include "model/codepage.h"
+#include "model/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iconv.h>
+
+using namespace kestrova;
+
+TEST(ValueText, WritesFixedAndScientificNotationAsTheExamplesShow) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.5, "0,5"},       {100, "100"},       {0.0001, "0,0001"},   {0.00001, "1E-5"},
+        {1e16, "1E16"},     {-2.25, "-2,25"},   {0, "0"},             {1e15, "1E15"},
+        {123456789012345.0, "123456789012345"}, {1.0 / 3, "0,333333333333333"},
+        {2.0 / 3, "0,666666666666667"},         {-0.00012345, "-0,00012345"},
+        {1.5e-7, "1,5E-7"}, {12.5, "12,5"},     {250, "250"},         {1e100, "1E100"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(valueText(c.value, ','), c.text) << c.value;
+    EXPECT_EQ(valueText(2.5, '.'), "2.5");
+}
+
+TEST(ValueText, ReadsBackUnderEitherSeparatorWithBlanksAndExponents) {
+    EXPECT_EQ(parseNumber("  2,25 "), 2.25);
+    EXPECT_EQ(parseNumber("2.25"), 2.25);
+    EXPECT_EQ(parseNumber("1E-5"), 1e-5);
+    EXPECT_EQ(parseNumber("-3"), -3.0);
+    EXPECT_EQ(parseNumber("1,5E16"), 1.5e16);
+    for (const char* bad : {"", " ", "abc", "1,2,3", "1.2,3", "inf", "nan", "12x", "--1", "1E"})
+        EXPECT_FALSE(parseNumber(bad).has_value()) << bad;
+    for (double v : {0.1, 1.0 / 3, 12345.678, -7.25e-9, 9.87654321e20})
+        EXPECT_EQ(*parseNumber(valueText(v, ',')), std::stod(valueText(v, '.'))) << v;
+}
+
+TEST(Integers, ReadOnlyWholeThirtyTwoBitNumbers) {
+    EXPECT_EQ(parseInteger("42"), 42);
+    EXPECT_EQ(parseInteger(" -7"), -7);
+    EXPECT_EQ(parseInteger("300"), 300);
+    for (const char* bad : {"", "4.5", "x", "2147483648", "1 2"})
+        EXPECT_FALSE(parseInteger(bad).has_value()) << bad;
+}
+
+TEST(FixedText, UsesAPointAndRoundsHalvesAwayFromZero) {
+    EXPECT_EQ(fixedText(0.5, 3), "0.500");
+    EXPECT_EQ(fixedText(12.3456, 3), "12.346");
+    EXPECT_EQ(fixedText(-2, 3), "-2.000");
+    EXPECT_EQ(fixedText(53.6, 1), "53.6");
+    EXPECT_EQ(fixedText(9.96, 1), "10.0");
+    EXPECT_EQ(fixedText(0.25, 1), "0.3");
+    EXPECT_EQ(fixedText(-0.04, 1), "0.0");
+    EXPECT_EQ(fixedText(0.034, 2), "0.03");
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour) {
+    EXPECT_EQ(roundHalfEven(12.5), 12);
+    EXPECT_EQ(roundHalfEven(13.5), 14);
+    EXPECT_EQ(roundHalfEven(9.96), 10);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+}
+
+TEST(CaseFolding, FoldsLatinAndCyrillicCapitalsButNotYo) {
+    EXPECT_EQ(ChCase(cp("ЦЕНА Price Ёж")), cp("цена price Ёж"));
+    EXPECT_EQ(ChCase(cp("яЯ")), cp("яя"));
+}
+
+TEST(Plural, FollowsTheRussianRules) {
+    const std::string one = "1", few = "2", many = "5";
+    const struct {
+        long long n;
+        const std::string& form;
+    } cases[] = {{1, one},   {2, few},   {4, few},   {5, many},  {0, many},   {11, many},
+                 {12, many}, {14, many}, {21, one},  {22, few},  {111, many}, {101, one},
+                 {1000, many}};
+    for (const auto& c : cases) EXPECT_EQ(&pluralForm(c.n, one, few, many), &c.form) << c.n;
+}
+
+TEST(Codepage, AgreesWithTheSystemConverterOnEveryByte) {
+    iconv_t cd = iconv_open("UTF-8", "CP1251");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    for (int b = 1; b < 256; ++b) {
+        if (b == 0x98) continue; // unassigned
+        char in[1] = {static_cast<char>(b)};
+        char out[8] = {};
+        char* inp = in;
+        char* outp = out;
+        size_t inLeft = 1, outLeft = sizeof out;
+        ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), static_cast<size_t>(-1)) << b;
+        const std::string utf8(out, sizeof out - outLeft);
+        EXPECT_EQ(toUtf8(std::string(1, static_cast<char>(b))), utf8) << b;
+        EXPECT_EQ(toCp1251(utf8), std::string(1, static_cast<char>(b))) << b;
+    }
+    iconv_close(cd);
+    EXPECT_FALSE(fitsCp1251("日本"));
+    EXPECT_FALSE(toCp1251("\xff").has_value());
+}
