@@ -1,1 +1,168 @@
 #include "model/weights.h"
+
+#include "model/codepage.h"
+#include "model/task.h"
+#include "model/text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace kestrova {
+
+void sizeComparisonMatrix(StringGrid& matrix, const StringGrid& criteria) {
+    const int size = criteria.rowCount();
+    matrix.resize(size, size);
+    for (int i = 1; i < size; ++i) {
+        const std::string label = "K" + integerText(i);
+        matrix.setCell(i, 0, label);
+        matrix.setCell(0, i, label);
+        matrix.setCell(i, i, "1");
+    }
+}
+
+std::optional<long double> comparisonValue(std::string_view cell) {
+    if (cell.size() >= 2 && cell[1] == '/') {
+        if (cell.size() != 3 || cell[2] < '1' || cell[2] > '9') return std::nullopt;
+        return 1.0L / (cell[2] - '0');
+    }
+    const auto whole = parseInteger(cell);
+    if (!whole || *whole <= 0) return std::nullopt;
+    return static_cast<long double>(*whole);
+}
+
+namespace {
+
+// Intermediate results are kept to 15 significant digits, exactly as if written as value text
+// and read back; the reading keeps extended precision.
+long double rounded15(long double value) {
+    const std::string text = valueText(static_cast<double>(value), '.');
+    long double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    return back;
+}
+
+Status unreadable(int row, int col, const std::string& text) {
+    return Status::failure(StatusKind::Evaluation, cp("Недопустимое значение \"") + text +
+                                                       cp("\" в строке ") + integerText(row) +
+                                                       cp(", столбце ") + integerText(col) +
+                                                       cp(" матрицы сравнений"));
+}
+
+// The first empty cell above the diagonal, row by row; false when there is none.
+bool findEmptyUpperCell(const StringGrid& matrix, int n, WeightsResult& result) {
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j)
+            if (matrix.cell(i, j).empty()) {
+                result.emptyRow = i;
+                result.emptyCol = j;
+                return true;
+            }
+    return false;
+}
+
+// The values of the n × n comparison cells, row-major; a failure names an unreadable cell.
+Status readValues(const StringGrid& matrix, int n, std::vector<long double>& values) {
+    values.assign(static_cast<std::size_t>(n) * n, 0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const auto value = comparisonValue(matrix.cell(i, j));
+            if (!value) return unreadable(i, j, matrix.cell(i, j));
+            values[static_cast<std::size_t>(i - 1) * n + (j - 1)] = *value;
+        }
+    return Status::success();
+}
+
+// The criteria-table rows named by the row headers "K<number>".
+Status readHeaderRows(const StringGrid& matrix, int n, std::vector<int>& rows) {
+    for (int i = 1; i <= n; ++i) {
+        const std::string& header = matrix.cell(i, 0);
+        const auto number =
+            header.size() < 2 ? std::nullopt : parseInteger(std::string_view(header).substr(1));
+        if (!number || *number < 1) return unreadable(i, 0, header);
+        rows.push_back(*number);
+    }
+    return Status::success();
+}
+
+std::string ratioWarningTail() {
+    return "\r" + cp("Данное значение выше допустимого.") + "\r" + cp("Сохранить значения весов?");
+}
+
+} // namespace
+
+WeightsResult computeWeights(const StringGrid& matrix) {
+    WeightsResult result;
+    const int n = matrix.rowCount() - 1;
+    if (n < 1) return result;
+    if (findEmptyUpperCell(matrix, n, result)) {
+        result.status =
+            Status::failure(StatusKind::Incomplete, cp("Необходимо ввести все значения") + "\r" +
+                                                        cp("над главной диагональю"));
+        return result;
+    }
+    std::vector<long double> values;
+    if (Status read = readValues(matrix, n, values); !read.ok()) {
+        result.status = std::move(read);
+        return result;
+    }
+    std::vector<int> rows;
+    if (Status read = readHeaderRows(matrix, n, rows); !read.ok()) {
+        result.status = std::move(read);
+        return result;
+    }
+    const auto at = [&](int i, int j) -> long double {
+        return values[static_cast<std::size_t>(i) * n + j];
+    };
+
+    std::vector<long double> mean(n);
+    long double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        long double product = 1;
+        for (int j = 0; j < n; ++j)
+            product *= at(i, j);
+        mean[i] = rounded15(std::exp(std::log(product) / n));
+        sum += mean[i];
+    }
+
+    std::vector<long double> share(n);
+    for (int i = 0; i < n; ++i) {
+        share[i] = rounded15(mean[i] / sum);
+        // Extended-precision rounding, an exact half going to the even neighbour.
+        result.weights.push_back({rows[i], static_cast<int>(std::llrint(share[i] * 100))});
+    }
+
+    long double lambda = 0;
+    for (int j = 0; j < n; ++j) {
+        long double column = 0;
+        for (int i = 0; i < n; ++i)
+            column += at(i, j);
+        lambda += rounded15(share[j] * column);
+    }
+
+    if (n >= minRatioCriteria && n <= maxRatioCriteria) {
+        const long double ratio = ((lambda - n) / (n - 1)) / RandomIndex[n];
+        result.ratio = static_cast<double>(ratio);
+        result.ratioText = fixedText(static_cast<double>(ratio), 2);
+        result.ratioTooHigh = ratio > maxAcceptableRatio;
+    }
+    return result;
+}
+
+std::string consistencyMessage(const WeightsResult& result) {
+    if (!result.ratio) return {};
+    std::string message = cp("Отношение согласованности: ") + result.ratioText;
+    if (result.ratioTooHigh) message += ratioWarningTail();
+    return message;
+}
+
+void writeWeights(StringGrid& criteria, const WeightsResult& result) {
+    for (const CriterionWeight& w : result.weights)
+        criteria.setCell(w.criteriaRow, critWeightCol, integerText(w.weight));
+}
+
+void clearWeights(StringGrid& criteria) {
+    for (int r = 1; r < criteria.rowCount(); ++r)
+        criteria.setCell(r, critWeightCol, "");
+}
+
+} // namespace kestrova
