@@ -1,0 +1,386 @@
+#include "model/evaluation.h"
+
+#include "model/codepage.h"
+#include "model/text.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace kestrova {
+
+namespace {
+
+// ---------------------------------------------------------------- lookups for one evaluation
+
+// Criteria and their cells found by name, as a walk from the front would find them (the first
+// match wins), built once per evaluation so that lookups inside loops stay cheap. The index
+// holds views of the names: the lists must not change while it is in use.
+class CellIndex {
+public:
+    explicit CellIndex(Task& task) {
+        for (crit& c : task.critList) {
+            criteria_.try_emplace(c.name, &c);
+            auto& cells = cells_[&c];
+            for (alt& a : c.alts) cells.try_emplace(a.name, &a);
+        }
+    }
+
+    crit* criterion(const std::string& name) const {
+        const auto it = criteria_.find(name);
+        return it == criteria_.end() ? nullptr : it->second;
+    }
+
+    alt* cell(const crit& c, const std::string& altName) const {
+        const auto& cells = cells_.at(&c);
+        const auto it = cells.find(altName);
+        return it == cells.end() ? nullptr : it->second;
+    }
+
+    alt* cell(const std::string& criterionName, const std::string& altName) const {
+        const crit* c = criterion(criterionName);
+        return c ? cell(*c, altName) : nullptr;
+    }
+
+private:
+    std::unordered_map<std::string_view, crit*> criteria_;
+    std::unordered_map<const crit*, std::unordered_map<std::string_view, alt*>> cells_;
+};
+
+// ---------------------------------------------------------------- normalisation
+
+struct CriterionType {
+    char letter = 0; // 0 when no row with a type was found
+    long long weight = 0;
+};
+
+// Scans the criteria table for the criterion's row as the evaluation does: rows from 1 while
+// no type has been found; a matching row with an empty type cell does not stop the scan.
+Status typeOf(const Task& task, const std::string& name, CriterionType& type) {
+    for (int r = 1; r < task.criteria.rowCount() && type.letter == 0; ++r) {
+        if (task.criteria.cell(r, critNameCol) != name) continue;
+        const std::string& letter = task.criteria.cell(r, critTypeCol);
+        const std::string& weightText = task.criteria.cell(r, critWeightCol);
+        const auto weight = parseInteger(weightText);
+        if (!weight)
+            return Status::failure(StatusKind::Evaluation, cp("Вес критерия «") + name +
+                                                               cp("» не является целым числом: «") +
+                                                               weightText + cp("»"));
+        type.weight = *weight;
+        type.letter = letter.empty() ? 0 : letter.front();
+    }
+    return Status::success();
+}
+
+Status normaliseNumeric(crit& c, long double w) {
+    const long double b = c.best;
+    const long double m = c.worst;
+    if (b > m) {
+        for (alt& a : c.alts) a.score = static_cast<double>(((a.value - m) * w) / (b - m));
+        return Status::success();
+    }
+    if (m - b == 0)
+        return Status::failure(StatusKind::Evaluation,
+                               cp("Для критерия «") + c.name +
+                                   cp("» наиболее и наименее желательные значения совпадают"));
+    for (alt& a : c.alts) a.score = static_cast<double>((1 - (a.value - b) / (m - b)) * w);
+    return Status::success();
+}
+
+void normalisePercentage(crit& c, long double w) {
+    for (alt& a : c.alts) a.score = static_cast<double>((w * a.value) / 100);
+}
+
+// ---------------------------------------------------------------- rule check
+
+// The condition of an operator; nullopt for an operator text that is none of the six.
+std::optional<bool> condition(double x, const std::string& comparison, double v) {
+    if (comparison == op::equal) return x == v;
+    if (comparison == op::notEqual) return x != v;
+    if (comparison == op::greater) return x > v;
+    if (comparison == op::notLess) return x >= v;
+    if (comparison == op::less) return x < v;
+    if (comparison == op::notGreater) return x <= v;
+    return std::nullopt;
+}
+
+void gainWeight(alt& cell, const Rule& rule) {
+    cell.score = static_cast<double>(static_cast<long double>(cell.score) + rule.weight);
+    cell.gained.push_front({rule.name});
+}
+
+void breakConstraint(alt& cell, const Rule& rule) { cell.violated.push_front({rule.name}); }
+
+// The main part's condition for the alternative of `cell`, or nullopt when the rule's
+// criterion, its cell or its operator is missing.
+std::optional<bool> mainCondition(const CellIndex& index, const Rule& rule, const alt& cell) {
+    const alt* target = index.cell(rule.criterion, cell.name);
+    if (!target) return std::nullopt;
+    return condition(target->value, rule.comparison, rule.value);
+}
+
+void weightedMainCheck(const CellIndex& index, const Rule& rule, alt& cell) {
+    const auto holds = mainCondition(index, rule, cell);
+    if (!holds) return;
+    if (rule.requirement == op::desirable ? *holds : !*holds) gainWeight(cell, rule);
+}
+
+void constraintMainCheck(const CellIndex& index, const Rule& rule, alt& cell) {
+    const auto holds = mainCondition(index, rule, cell);
+    if (!holds) return;
+    if (rule.requirement == op::mustBe ? !*holds : *holds) breakConstraint(cell, rule);
+}
+
+void checkSimpleRule(const CellIndex& index, const Rule& rule) {
+    crit* c = index.criterion(rule.criterion);
+    if (!c) return;
+    const bool constraint = isConstraintRequirement(rule.requirement);
+    for (alt& cell : c->alts) {
+        if (constraint)
+            constraintMainCheck(index, rule, cell);
+        else
+            weightedMainCheck(index, rule, cell);
+    }
+}
+
+void checkProductionRule(const CellIndex& index, const Rule& rule) {
+    crit* c = index.criterion(rule.ifCriterion);
+    if (!c) return;
+    for (alt& cell : c->alts) {
+        const auto applies = condition(cell.value, rule.ifComparison, rule.ifValue);
+        if (!applies) continue;
+        if (isConstraintRequirement(rule.requirement)) {
+            if (*applies) constraintMainCheck(index, rule, cell);
+        } else if (isWeightedRequirement(rule.requirement)) {
+            if (*applies)
+                weightedMainCheck(index, rule, cell);
+            else
+                gainWeight(cell, rule); // a rule whose "Если" part does not apply counts as met
+        }
+    }
+}
+
+void resetCells(Task& task) {
+    for (crit& c : task.critList)
+        for (alt& a : c.alts) {
+            a.score = 0;
+            a.violated.clear();
+            a.gained.clear();
+        }
+}
+
+// ---------------------------------------------------------------- Pareto set
+
+// The raw values of the alternatives of parList (rows, in parList order) under every criterion
+// (columns, in critList order); a missing cell is NaN, which counts for neither side.
+struct ValueTable {
+    std::vector<par*> alternatives;
+    std::vector<bool> largerIsBetter;
+    std::vector<double> values; // row-major
+
+    double value(std::size_t row, std::size_t column) const {
+        return values[row * largerIsBetter.size() + column];
+    }
+};
+
+ValueTable valueTable(Task& task) {
+    ValueTable table;
+    const CellIndex index(task);
+    for (par& p : task.parList) table.alternatives.push_back(&p);
+    for (const crit& c : task.critList) table.largerIsBetter.push_back(c.best > c.worst);
+    table.values.reserve(table.alternatives.size() * table.largerIsBetter.size());
+    for (const par* p : table.alternatives)
+        for (const crit& c : task.critList) {
+            const alt* cell = index.cell(c, p->name);
+            table.values.push_back(cell ? cell->value : std::numeric_limits<double>::quiet_NaN());
+        }
+    return table;
+}
+
+void dominanceTest(const ValueTable& table, std::size_t a, std::size_t b) {
+    int betterA = 0;
+    int betterB = 0;
+    for (std::size_t k = 0; k < table.largerIsBetter.size(); ++k) {
+        const double va = table.value(a, k);
+        const double vb = table.value(b, k);
+        const bool aAbove = va > vb;
+        const bool bAbove = va < vb;
+        if (table.largerIsBetter[k]) {
+            betterA += aAbove;
+            betterB += bAbove;
+        } else {
+            betterA += bAbove;
+            betterB += aAbove;
+        }
+    }
+    table.alternatives[b]->optimal = betterB > 0;
+    table.alternatives[a]->optimal = betterA > 0 || (betterA == 0 && betterB == 0);
+}
+
+// ---------------------------------------------------------------- ranking
+
+void rankByTotal(std::forward_list<res>& results) {
+    bool exchanged = true;
+    while (exchanged) {
+        exchanged = false;
+        for (auto p = results.begin(); p != results.end() && std::next(p) != results.end(); ++p) {
+            auto q = std::next(p);
+            if (!(p->total >= q->total)) {
+                std::swap(p->name, q->name);
+                std::swap(p->total, q->total);
+                std::swap(p->feasible, q->feasible);
+                exchanged = true;
+            }
+        }
+    }
+}
+
+long long criteriaWeightSum(const Task& task) {
+    long long sum = 0;
+    for (int r = 1; r < task.criteria.rowCount(); ++r)
+        sum += parseInteger(task.criteria.cell(r, critWeightCol)).value_or(0);
+    return sum;
+}
+
+bool hasWeightedRule(const Task& task) {
+    for (const Rule& rule : task.ruleList)
+        if (isWeightedRequirement(rule.requirement)) return true;
+    return false;
+}
+
+} // namespace
+
+Status normaliseAll(Task& task) {
+    for (crit& c : task.critList) {
+        CriterionType type;
+        if (Status status = typeOf(task, c.name, type); !status.ok()) return status;
+        const long double w = static_cast<long double>(type.weight);
+        if (type.letter == typeNumeric) {
+            if (Status status = normaliseNumeric(c, w); !status.ok()) return status;
+        } else if (type.letter == typeGraphical || type.letter == typeVerbal) {
+            normalisePercentage(c, w);
+        }
+    }
+    return Status::success();
+}
+
+Status checkRules(Task& task) {
+    resetCells(task);
+    if (task.byCriteria)
+        if (Status status = normaliseAll(task); !status.ok()) return status;
+    if (!task.byRules) return Status::success();
+    const CellIndex index(task);
+    for (const Rule& rule : task.ruleList) {
+        if (rule.isProduction())
+            checkProductionRule(index, rule);
+        else
+            checkSimpleRule(index, rule);
+    }
+    return Status::success();
+}
+
+Status checkCompleteness(const Task& task) {
+    const auto incomplete = [](const char* message) {
+        return Status::failure(StatusKind::Incomplete, cp(message));
+    };
+    if (task.alternatives.cell(0, 0).empty()) return incomplete("Не определены альтернативы");
+    if (task.criteria.cell(1, critNameCol).empty()) return incomplete("Не определены критерии");
+    for (int r = 1; r < task.criteria.rowCount(); ++r)
+        if (task.criteria.cell(r, critWeightCol).empty())
+            return incomplete("Необходимо ввести все веса критериев");
+    if (task.critList.empty()) return incomplete("Определены не все значения альтернатив\rпо критериям");
+    for (const crit& c : task.critList) {
+        const auto naming = [&c] {
+            return Status::failure(StatusKind::Incomplete,
+                                   cp("Определены не все значения альтернатив\rпо критериям (критерий: ") +
+                                       c.name + ")");
+        };
+        if (c.alts.empty()) return naming();
+        long long cells = 0;
+        for (const alt& a : c.alts) {
+            if (a.value == -1) return naming();
+            ++cells;
+        }
+        if (cells < task.alternatives.rowCount())
+            return incomplete("Определены не все значения альтернатив по критериям");
+    }
+    return Status::success();
+}
+
+void buildParetoSet(Task& task, bool paretoOn) {
+    task.parList.clear();
+    if (!task.critList.empty())
+        for (const alt& cell : task.critList.front().alts) task.parList.push_front({cell.name, true});
+    if (!paretoOn) return;
+    const ValueTable table = valueTable(task);
+    const std::size_t count = table.alternatives.size();
+    for (std::size_t p = 0; p < count; ++p)
+        for (std::size_t q = p + 1; q < count && table.alternatives[p]->optimal; ++q)
+            if (table.alternatives[q]->optimal) dominanceTest(table, p, q);
+}
+
+std::vector<std::string> optimalNames(const Task& task) {
+    std::vector<std::string> names;
+    for (const par& p : task.parList)
+        if (p.optimal) names.push_back(p.name);
+    return names;
+}
+
+Status aggregateAndRank(Task& task) {
+    if (Status status = checkRules(task); !status.ok()) return status;
+    task.resList.clear();
+    for (const par& p : task.parList)
+        if (p.optimal) task.resList.push_front({true, p.name, 0});
+    const CellIndex index(task);
+    for (res& r : task.resList) {
+        for (const crit& c : task.critList) {
+            const alt* cell = index.cell(c, r.name);
+            if (!cell) continue; // the completeness check keeps this from happening
+            if (!cell->violated.empty()) r.feasible = false;
+            r.total = static_cast<double>(static_cast<long double>(r.total) + cell->score);
+        }
+    }
+    rankByTotal(task.resList);
+    return Status::success();
+}
+
+ResultsView makeResultsView(const Task& task) {
+    ResultsView view;
+    if (task.byCriteria) view.maximum += criteriaWeightSum(task);
+    if (task.byRules)
+        for (const Rule& rule : task.ruleList) view.maximum += rule.weight;
+    view.maximumText = cp("Максимум: ") + integerText(view.maximum) + "  ";
+    view.showGauges = !task.byRules || task.byCriteria || hasWeightedRule(task);
+    int number = 0;
+    for (const res& r : task.resList)
+        view.rows.push_back({++number, r.name, fixedText(r.total, 1), roundHalfEven(r.total), r.feasible});
+    if (task.byCriteria && task.byRules) {
+        view.summaryCaption = cp("Общая оценка: по критериям и по правилам");
+        view.detailedCaption = cp("Детальная оценка: по критериям и по правилам");
+    } else if (task.byCriteria) {
+        view.summaryCaption = cp("Общая оценка: только по критериям");
+        view.detailedCaption = cp("Детальная оценка: только по критериям");
+    } else {
+        view.summaryCaption = cp("Общая оценка: только по правилам");
+        view.detailedCaption = cp("Детальная оценка: только по правилам");
+    }
+    return view;
+}
+
+Status runEvaluation(Task& task, bool paretoOn, ResultsView& view) {
+    if (Status status = checkCompleteness(task); !status.ok()) return status;
+    buildParetoSet(task, paretoOn);
+    if (Status status = aggregateAndRank(task); !status.ok()) return status;
+    view = makeResultsView(task);
+    return Status::success();
+}
+
+void setEvaluationMode(Task& task, EvaluationMode mode) {
+    task.byCriteria = mode != EvaluationMode::Rules;
+    task.byRules = mode != EvaluationMode::Criteria;
+}
+
+} // namespace kestrova
