@@ -1,2 +1,22 @@
-// kestrova-cli: the batch front end.
-int main() { return 0; }
+// kestrova-cli: the batch front end of Kestrova. It evaluates tasks, builds reports, computes
+// weights and seals or unseals files with the installation key, for scripts.
+#include "cli/options.h"
+#include "cli/task_commands.h"
+
+#include <iostream>
+
+using namespace kestrova::cli;
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = parseOptions(argc, argv, error);
+    if (!options) {
+        std::cerr << "kestrova-cli: " << error << '\n' << usageText();
+        return exitUsage;
+    }
+    if (options->command == "evaluate") return runEvaluate(*options, std::cout, std::cerr);
+    if (options->command == "report") return runReport(*options, std::cout, std::cerr);
+    if (options->command == "weights") return runWeights(*options, std::cout, std::cerr);
+    std::cerr << "kestrova-cli: " << options->command << " is not available yet\n";
+    return exitIo;
+}

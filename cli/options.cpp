@@ -1,0 +1,138 @@
+#include "cli/options.h"
+
+#include <clocale>
+#include <map>
+
+namespace kestrova::cli {
+
+namespace {
+
+// Positional arguments each command takes.
+const std::map<std::string, std::size_t> commandArity = {
+    {"seal", 2},     {"unseal", 2},   {"lzh-compress", 2}, {"lzh-decompress", 2},
+    {"evaluate", 1}, {"report", 1},   {"weights", 1},
+};
+
+bool isTaskCommand(const std::string& command) {
+    return command == "evaluate" || command == "report" || command == "weights";
+}
+
+bool validSections(const std::string& text) {
+    if (text.size() != 4) return false;
+    for (char c : text)
+        if (c != '0' && c != '1') return false;
+    return true;
+}
+
+// Takes the value of an option at argv[i + 1].
+bool takeValue(int argc, char** argv, int& i, std::string& value, std::string& error) {
+    if (i + 1 >= argc) {
+        error = std::string(argv[i]) + " needs a value";
+        return false;
+    }
+    value = argv[++i];
+    return true;
+}
+
+bool applyOption(const std::string& name, const std::string& value, Options& options,
+                 std::string& error) {
+    if (name == "--mode") {
+        if (value != "criteria" && value != "rules" && value != "both") {
+            error = "--mode takes criteria, rules or both";
+            return false;
+        }
+        options.mode = value;
+    } else if (name == "--pareto") {
+        if (value != "on" && value != "off") {
+            error = "--pareto takes on or off";
+            return false;
+        }
+        options.pareto = value == "on";
+    } else if (name == "--sections") {
+        if (!validSections(value)) {
+            error = "--sections takes four digits 0 or 1";
+            return false;
+        }
+        options.sections = value;
+    } else if (name == "--decimal-separator") {
+        if (value.size() != 1) {
+            error = "--decimal-separator takes one character";
+            return false;
+        }
+        options.separator = value[0];
+    } else if (name == "--config") {
+        options.configPath = value;
+    } else if (name == "--home") {
+        options.homePath = value;
+    } else {
+        error = "unknown option " + name;
+        return false;
+    }
+    return true;
+}
+
+char localeSeparator() {
+    std::setlocale(LC_NUMERIC, "");
+    const std::lconv* conv = std::localeconv();
+    const char separator = conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
+    std::setlocale(LC_NUMERIC, "C");
+    return separator;
+}
+
+bool checkCommand(const Options& options, std::string& error) {
+    const auto arity = commandArity.find(options.command);
+    if (arity == commandArity.end()) {
+        error = options.command.empty() ? "no command given" : "unknown command " + options.command;
+        return false;
+    }
+    if (options.positional.size() != arity->second) {
+        error = options.command + " takes " + std::to_string(arity->second) + " file argument(s)";
+        return false;
+    }
+    if ((options.command == "evaluate" || options.command == "report") && options.mode.empty()) {
+        error = options.command + " needs --mode criteria|rules|both";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--plain") {
+            options.plain = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            std::string value;
+            if (!takeValue(argc, argv, i, value, error) || !applyOption(arg, value, options, error))
+                return std::nullopt;
+        } else if (options.command.empty()) {
+            options.command = arg;
+        } else {
+            options.positional.push_back(arg);
+        }
+    }
+    if (!checkCommand(options, error)) return std::nullopt;
+    if (!isTaskCommand(options.command) && options.plain) {
+        error = "--plain applies to evaluate, report and weights";
+        return std::nullopt;
+    }
+    if (options.separator == 0) options.separator = localeSeparator();
+    return options;
+}
+
+const char* usageText() {
+    return "usage:\n"
+           "  kestrova-cli seal IN OUT\n"
+           "  kestrova-cli unseal IN OUT\n"
+           "  kestrova-cli lzh-compress IN OUT\n"
+           "  kestrova-cli lzh-decompress IN OUT\n"
+           "  kestrova-cli evaluate TASK --mode criteria|rules|both [--pareto on|off]\n"
+           "  kestrova-cli report   TASK --mode criteria|rules|both [--pareto on|off] [--sections 1111]\n"
+           "  kestrova-cli weights  TASK\n"
+           "common options: --plain  --decimal-separator C  --config FILE  --home DIR\n";
+}
+
+} // namespace kestrova::cli

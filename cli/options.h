@@ -1,0 +1,28 @@
+#pragma once
+// The command line of kestrova-cli: the command, its positional arguments and the options.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrova::cli {
+
+struct Options {
+    std::string command;
+    std::vector<std::string> positional;
+    std::string mode;           // criteria | rules | both
+    bool pareto = true;         // --pareto on|off
+    std::string sections = "1111";
+    bool plain = false;
+    char separator = 0;         // 0: the locale's
+    std::string configPath;     // empty: as the program finds it
+    std::string homePath;       // empty: as the program finds it
+};
+
+// Parses argv; on a usage error returns nullopt and sets `error`.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+
+// The usage text printed on a usage error.
+const char* usageText();
+
+} // namespace kestrova::cli

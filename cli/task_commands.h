@@ -1,0 +1,25 @@
+#pragma once
+// The commands of kestrova-cli that work on a task: evaluate, report and weights. Each returns
+// the process exit code and writes its output (UTF-8) to `out`, its errors to `err`.
+
+#include "cli/options.h"
+
+#include <ostream>
+
+namespace kestrova::cli {
+
+// Exit codes of kestrova-cli.
+enum ExitCode {
+    exitDone = 0,
+    exitIo = 1,
+    exitUsage = 2,
+    exitRefused = 3,
+    exitIncomplete = 4,
+    exitLayout = 5,
+};
+
+int runEvaluate(const Options& options, std::ostream& out, std::ostream& err);
+int runReport(const Options& options, std::ostream& out, std::ostream& err);
+int runWeights(const Options& options, std::ostream& out, std::ostream& err);
+
+} // namespace kestrova::cli

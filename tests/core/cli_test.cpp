@@ -1,0 +1,151 @@
+// kestrova-cli as scripts use it: output lines, exit codes and messages.
+#include "model/codepage.h"
+#include "model/evaluation.h"
+#include "report/report.h"
+#include "storage/task_text.h"
+#include "studio_task.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace kestrova;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("kestrova-cli-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path writeTask(const Task& task, const char* name = "task.txt") {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << WriteTaskText(task, ',');
+        return path;
+    }
+
+    CliRun run(const std::string& arguments) {
+        const std::string command = std::string(KESTROVA_CLI) + " " + arguments + " >" +
+                                    (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
+        const int status = std::system(command.c_str());
+        return {WEXITSTATUS(status), slurp(dir_ / "out"), slurp(dir_ / "err")};
+    }
+
+    fs::path dir_;
+};
+
+std::string joined(const std::vector<std::string>& cp1251Lines) {
+    std::string text;
+    for (const auto& line : cp1251Lines) text += toUtf8(line) + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST_F(Cli, EvaluatePrintsCaptionMaximumAndRankedRows) {
+    const fs::path task = writeTask(kestrova::testing::studioTask());
+    const CliRun both = run("evaluate " + task.string() + " --plain --mode both --decimal-separator ,");
+    EXPECT_EQ(both.exitCode, 0) << both.err;
+    EXPECT_EQ(both.out, "Общая оценка: по критериям и по правилам\n"
+                        "Максимум: 120  \n"
+                        "1\tБета\t74.2\t1\n"
+                        "2\tАльфа\t64.1\t0\n");
+    const CliRun criteria = run("evaluate " + task.string() + " --plain --mode criteria --pareto off");
+    EXPECT_EQ(criteria.exitCode, 0) << criteria.err;
+    EXPECT_EQ(criteria.out, "Общая оценка: только по критериям\n"
+                            "Максимум: 100  \n"
+                            "1\tАльфа\t64.1\t1\n"
+                            "2\tБета\t54.2\t1\n");
+}
+
+TEST_F(Cli, ReportPrintsTheSameLinesAsTheReportBuilder) {
+    const fs::path task = writeTask(kestrova::testing::studioTask());
+    Task loaded;
+    std::string text = slurp(task);
+    ASSERT_TRUE(ReadTaskText(text, loaded).ok());
+    setEvaluationMode(loaded, EvaluationMode::Rules);
+    ResultsView view;
+    ASSERT_TRUE(runEvaluation(loaded, true, view).ok());
+    ReportOptions options;
+    options.sections = {false, true, true, true};
+    options.separator = '.';
+    std::vector<std::string> lines;
+    ASSERT_TRUE(buildReport(loaded, options, lines).ok());
+
+    const CliRun r = run("report " + task.string() + " --plain --mode rules --sections 0111 --decimal-separator .");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, joined(lines));
+    EXPECT_NE(r.out.find("Вывод:\n"), std::string::npos);
+}
+
+TEST_F(Cli, WeightsPrintsEachCriterionAndTheRatio) {
+    Task task = kestrova::testing::studioTask();
+    task.comparisons.resize(4, 4);
+    task.comparisons.setCell(1, 2, "3");
+    task.comparisons.setCell(1, 3, "5");
+    task.comparisons.setCell(2, 3, "3");
+    task.comparisons.setCell(2, 1, "1/3");
+    task.comparisons.setCell(3, 1, "1/5");
+    task.comparisons.setCell(3, 2, "1/3");
+    const CliRun r = run("weights " + writeTask(task).string() + " --plain");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "K1\t64\nK2\t26\nK3\t10\nCR\t0.03\n");
+
+    task.comparisons.setCell(2, 3, "");
+    const CliRun incomplete = run("weights " + writeTask(task, "gap.txt").string() + " --plain");
+    EXPECT_EQ(incomplete.exitCode, 4);
+    EXPECT_EQ(incomplete.err, "Необходимо ввести все значения\nнад главной диагональю\n");
+    EXPECT_EQ(incomplete.out, "");
+}
+
+TEST_F(Cli, ExitCodesSayWhatWentWrong) {
+    Task incompleteTask = kestrova::testing::studioTask();
+    findCell(*findCriterion(incompleteTask, cp("Экран")), cp("Бета"))->value = -1;
+    const fs::path incomplete = writeTask(incompleteTask, "incomplete.txt");
+    std::ofstream(dir_ / "broken.txt", std::ios::binary) << "A\r\n";
+
+    const struct {
+        std::string arguments;
+        int exitCode;
+        const char* errPart;
+    } cases[] = {
+        {"", 2, "usage"},
+        {"evaluate", 2, "usage"},
+        {"evaluate x --plain", 2, "--mode"},
+        {"evaluate x --plain --mode sideways", 2, "--mode"},
+        {"report x --plain --mode both --sections 12", 2, "--sections"},
+        {"frobnicate x", 2, "unknown command"},
+        {"evaluate " + (dir_ / "missing.txt").string() + " --plain --mode both", 1, "missing.txt"},
+        {"evaluate " + incomplete.string() + " --plain --mode both", 4,
+         "Определены не все значения альтернатив\nпо критериям (критерий: Экран)"},
+        {"evaluate " + (dir_ / "broken.txt").string() + " --plain --mode both", 5, "---конец Form2---"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << c.arguments << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.arguments;
+    }
+}
