@@ -14,8 +14,8 @@
 #include "model/weights.h"
 #include "storage/task_text.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -29,7 +29,7 @@ namespace {
 constexpr char decimalSeparator = ',';
 
 const std::vector<const char*> laptops = {
-    "Альфа Про 14",    "Бета Студио 16", "Вега Эйр 13",
+    "Альфа Про 14",     "Бета Студио 16", "Вега Эйр 13",
     "Гамма Креатив 15", "Дельта Офис 14", "Омега Бизнес 15",
 };
 
@@ -42,13 +42,13 @@ struct Word {
 const std::vector<Word> riskWords = {
     {"Отсутствие", 100}, {"Минимальный", 67}, {"Допустимый", 33}, {"Опасный", 0}};
 const std::vector<Word> degreeWords = {
-    {"Максимальная", 100}, {"Экстремальная", 83}, {"Высокая", 67}, {"Умеренная", 50},
+    {"Максимальная", 100}, {"Экстремальная", 83}, {"Высокая", 67},  {"Умеренная", 50},
     {"Низкая", 33},        {"Минимальная", 17},   {"Отсутствие", 0}};
 
 struct Criterion {
     const char* name;
-    const char* type;      // "Ч", "Г" or "В"
-    double importance;     // relative importance behind the pairwise comparisons
+    const char* type;  // "Ч", "Г" or "В"
+    double importance; // relative importance behind the pairwise comparisons
     double best = 100;
     double worst = 0;
     const char* category = "";
@@ -85,8 +85,8 @@ const std::vector<RuleSpec> rules = {
     {"Бюджет", "Цена", "Должен быть", "Не больше", 220000, 0},
     {"Автономность", "Время работы от батареи", "Желательно", "Не меньше", 10, 30},
     {"Надёжный поставщик", "Надёжность поставщика", "Нежелательно", "Равен", 0, 20},
-    {"Экран за свои деньги", "Качество экрана", "Желательно", "Не меньше", 85, 25, "Цена",
-     "Больше", 150000},
+    {"Экран за свои деньги", "Качество экрана", "Желательно", "Не меньше", 85, 25, "Цена", "Больше",
+     150000},
     {"Дорогой для цвета", "Пригодность для цветокоррекции", "Должен быть", "Не меньше", 67, 0,
      "Цена", "Больше", 200000},
     {"Лёгкий для выездов", "Масса", "Желательно", "Не больше", 1.5, 15, "Производительность",
@@ -171,7 +171,8 @@ bool buildTaskText(std::string& text) {
     for (std::size_t i = 0; i < criteria.size(); ++i)
         addCriterion(task, static_cast<int>(i) + 1, criteria[i]);
     if (!compareCriteria(task)) return false;
-    for (const RuleSpec& spec : rules) addRule(task, spec);
+    for (const RuleSpec& spec : rules)
+        addRule(task, spec);
     text = WriteTaskText(task, decimalSeparator);
     return true;
 }

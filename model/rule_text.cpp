@@ -52,9 +52,8 @@ std::vector<std::string> ruleDisplayRows(const Task& task, const Rule& rule, cha
     const std::string thenPart = rule.criterion + " " + rule.requirement + " " + rule.comparison +
                                  " " + ruleValueText(task, rule.criterion, rule.value, separator);
     if (!rule.isProduction()) return {thenPart, weightLine(rule)};
-    const std::string ifPart =
-        cp("Если ") + rule.ifCriterion + " " + rule.ifComparison + " " +
-        ruleValueText(task, rule.ifCriterion, rule.ifValue, separator);
+    const std::string ifPart = cp("Если ") + rule.ifCriterion + " " + rule.ifComparison + " " +
+                               ruleValueText(task, rule.ifCriterion, rule.ifValue, separator);
     return {ifPart, cp("То ") + thenPart, weightLine(rule)};
 }
 

@@ -18,7 +18,7 @@ using namespace kestrova;
 namespace {
 
 class LaptopExample : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::ifstream in(KESTROVA_SOURCE_DIR "/examples/laptop.txt", std::ios::binary);
         ASSERT_TRUE(in) << "examples/laptop.txt is missing";
@@ -43,8 +43,8 @@ TEST_F(LaptopExample, IsCompleteAndEvaluatesInEveryMode) {
     EXPECT_EQ(task.alternatives.rowCount(), 6);
     EXPECT_TRUE(hasRules(task));
 
-    for (EvaluationMode mode : {EvaluationMode::Criteria, EvaluationMode::Rules,
-                                EvaluationMode::Both}) {
+    for (EvaluationMode mode :
+         {EvaluationMode::Criteria, EvaluationMode::Rules, EvaluationMode::Both}) {
         SCOPED_TRACE(static_cast<int>(mode));
         setEvaluationMode(task, mode);
         ResultsView view;

@@ -13,15 +13,17 @@ const std::string twentyBlanks(20, ' ');
 
 // A numeric "Цена", a graphical "Экран" and a verbal "Поставщик" of the category "Риск".
 class RuleTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         addCriterion("Цена", "Ч", "");
         addCriterion("Экран", "Г", "");
         addCriterion("Поставщик", "В", "Риск");
         ct& risk = task.ctList.emplace_front();
         risk.name = cp("Риск");
-        for (auto [word, weight] : {std::pair{"Опасный", 0}, {"Допустимый", 33},
-                                    {"Минимальный", 67}, {"Отсутствие", 100}})
+        for (auto [word, weight] : {std::pair{"Опасный", 0},
+                                    {"Допустимый", 33},
+                                    {"Минимальный", 67},
+                                    {"Отсутствие", 100}})
             risk.words.push_front({cp(word), static_cast<std::uint8_t>(weight)});
     }
 
@@ -58,7 +60,8 @@ protected:
 
     static std::vector<std::string> cpRows(std::initializer_list<const char*> rows) {
         std::vector<std::string> converted;
-        for (const char* row : rows) converted.push_back(cp(row));
+        for (const char* row : rows)
+            converted.push_back(cp(row));
         return converted;
     }
 
@@ -80,9 +83,9 @@ TEST_F(RuleTextTest, RowsReadAsTheRulesTableShowsThem) {
          cpRows({"Цена Нежелательно Больше 1499;75", "                    (Вес = 5)"})},
         {"constraint simple rule keeps its old weight out of the text",
          simple("Цена", "Должен быть", "Не больше", 2000, 35),
-         cpRows({"Цена Должен быть Не больше 2000", "                    (Правило - ограничение)"})},
-        {"graphical value of 0 reads 0%",
-         simple("Экран", "Не должен быть", "Равен", 0, 0),
+         cpRows(
+             {"Цена Должен быть Не больше 2000", "                    (Правило - ограничение)"})},
+        {"graphical value of 0 reads 0%", simple("Экран", "Не должен быть", "Равен", 0, 0),
          cpRows({"Экран Не должен быть Равен 0%", "                    (Правило - ограничение)"})},
         {"verbal value reads as the word of that weight",
          simple("Поставщик", "Нежелательно", "Равен", 33, 20),
@@ -114,8 +117,8 @@ TEST_F(RuleTextTest, VerbalWordFollowsTheCategoryOfTheCriterionRecord) {
 }
 
 TEST_F(RuleTextTest, FirstRuleReshapesTheEmptyTableAndLaterRulesFollow) {
-    const Rule first = production("Цена", "Больше", 1500, simple("Экран", "Желательно", "Равен",
-                                                                  70, 25));
+    const Rule first =
+        production("Цена", "Больше", 1500, simple("Экран", "Желательно", "Равен", 70, 25));
     EXPECT_EQ(appendRuleRows(task, first, ','), 1);
     EXPECT_EQ(task.rules.rowCount(), 4);
 
