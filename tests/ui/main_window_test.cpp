@@ -1,14 +1,26 @@
+#include "scripted_dialogs.h"
+#include "ui/forms.h"
 #include "ui/main_window.h"
+#include "ui/session.h"
+#include "ui/settings_window.h"
 
 #include <QtTest>
+
+#include <memory>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void showsItsCaption() {
-        TForm1 window;
-        window.show();
-        QCOMPARE(window.windowTitle(), QStringLiteral("Kestrova"));
+    void createsEveryWindowOnceWithTheMainWindowFirst() {
+        ScriptedDialogs::install();
+        Session session;
+        Forms forms;
+        createForms(session, forms);
+        std::unique_ptr<TForm1> main(forms.form1);
+        main->show();
+        QCOMPARE(main->windowTitle(), QStringLiteral("Kestrova"));
+        QVERIFY(forms.form18 != nullptr);
+        QCOMPARE(forms.form18->parent(), static_cast<QObject*>(main.get()));
     }
 };
 

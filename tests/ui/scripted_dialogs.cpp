@@ -1,0 +1,81 @@
+#include "scripted_dialogs.h"
+
+#include <QtTest>
+
+ScriptedDialogs& ScriptedDialogs::install() {
+    auto service = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& ref = *service;
+    setDialogService(std::move(service));
+    return ref;
+}
+
+ScriptedDialogs& ScriptedDialogs::expect(Kind kind, bool yes) {
+    script_.push_back({kind, yes, {}, {}, {}, false});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectOpenFile(const QString& path) {
+    script_.push_back({Kind::OpenFile, !path.isEmpty(), path, {}, {}, false});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectSaveFile(const QString& path, const QString& filter) {
+    script_.push_back({Kind::SaveFile, !path.isEmpty(), path, filter, {}, false});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectFont(std::optional<QFont> font) {
+    script_.push_back({Kind::Font, font.has_value(), {}, {}, font, false});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectPrint(bool accepted, bool selectionOnly) {
+    script_.push_back({Kind::Print, accepted, {}, {}, {}, selectionOnly});
+    return *this;
+}
+
+std::optional<ScriptedDialogs::Entry> ScriptedDialogs::take(Kind kind, const QString& what) {
+    if (script_.empty() || script_.front().kind != kind) {
+        const QByteArray text = QStringLiteral("unscripted dialog (kind %1): %2")
+                                    .arg(static_cast<int>(kind))
+                                    .arg(what)
+                                    .toUtf8();
+        QTest::qFail(text.constData(), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    Entry entry = script_.front();
+    script_.pop_front();
+    return entry;
+}
+
+bool ScriptedDialogs::message(Kind kind, const QString& text) {
+    texts_.append(text);
+    const auto entry = take(kind, text);
+    return entry && entry->yes;
+}
+
+QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString&, const QString&) {
+    const auto entry = take(Kind::OpenFile, caption);
+    return entry ? entry->path : QString();
+}
+
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString&,
+                                      const QString&, QString* selectedFilter) {
+    const auto entry = take(Kind::SaveFile, caption);
+    if (entry && selectedFilter && !entry->filter.isEmpty()) *selectedFilter = entry->filter;
+    return entry ? entry->path : QString();
+}
+
+bool ScriptedDialogs::chooseFont(QWidget*, QFont& font) {
+    const auto entry = take(Kind::Font, QStringLiteral("font"));
+    if (!entry || !entry->font) return false;
+    font = *entry->font;
+    return true;
+}
+
+bool ScriptedDialogs::choosePrinter(QWidget*, QPrinter&, bool, bool& selectionOnly) {
+    const auto entry = take(Kind::Print, QStringLiteral("print"));
+    if (!entry || !entry->yes) return false;
+    selectionOnly = entry->selectionOnly;
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The base of every window but the main one: it knows the session and the other windows.
+
+#include <QDialog>
+
+class Session;
+struct Forms;
+
+class KestrovaWindow : public QDialog {
+    Q_OBJECT
+public:
+    KestrovaWindow(Session& session, Forms& forms, QWidget* parent);
+
+protected:
+    // Fills a window that is not built yet with a short note and a close button.
+    void showPlaceholder(const QString& caption);
+
+    Session& session_;
+    Forms& forms_;
+};
