@@ -6,3 +6,5 @@ TForm1::TForm1(Session& session, Forms& forms, QWidget* parent)
     setWindowTitle(QStringLiteral("Kestrova"));
     resize(640, 420);
 }
+
+void TForm1::setReportEnabled(bool) {}

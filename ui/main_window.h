@@ -12,6 +12,9 @@ class TForm1 : public QMainWindow {
 public:
     TForm1(Session& session, Forms& forms, QWidget* parent = nullptr);
 
+    // Enables or disables the menu item "&Отчёт" (the results window enables it on closing).
+    void setReportEnabled(bool enabled);
+
 private:
     Session& session_;
     Forms& forms_;
