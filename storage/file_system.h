@@ -1,0 +1,86 @@
+#pragma once
+// The one door through which the core touches files. Every open, read, write, sync, rename
+// and delete of the storage code goes through a FileSystem, so tests can put a failing one in
+// its place (a write that stops after N bytes, a full disk, a rename that fails) and check
+// that nothing is lost. Failures are Status values of kind Io whose message names the file and
+// the system's reason (Windows-1251).
+
+#include "model/status.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+class ReadableFile {
+public:
+    virtual ~ReadableFile() = default;
+    // Reads up to `capacity` bytes; `got` is 0 at the end of the file.
+    virtual Status read(void* buffer, std::size_t capacity, std::size_t& got) = 0;
+    virtual std::uint64_t size() const = 0;
+};
+
+class WritableFile {
+public:
+    virtual ~WritableFile() = default;
+    // Writes `count` bytes; `written` says how many reached the file. Fewer than `count`
+    // with an ok Status means the device took no more (a full disk); callers treat it as a
+    // failure.
+    virtual Status write(const void* data, std::size_t count, std::size_t& written) = 0;
+    // Forces the written bytes to the device.
+    virtual Status sync() = 0;
+    virtual Status close() = 0;
+};
+
+struct FileInfo {
+    std::uint64_t size = 0;
+    unsigned mode = 0; // permission bits
+    bool isDirectory = false;
+};
+
+struct FolderEntry {
+    std::string name;
+    bool isDirectory = false;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual Status openRead(const std::string& path, std::unique_ptr<ReadableFile>& file) = 0;
+    // Creates a new file under `path` with permission bits `mode` (less the process's umask),
+    // first removing any file of that name; a symbolic link there is removed, never followed.
+    virtual Status create(const std::string& path, unsigned mode,
+                          std::unique_ptr<WritableFile>& file) = 0;
+    // Puts `from` in the place of `to` in one step (an existing `to` is replaced).
+    virtual Status rename(const std::string& from, const std::string& to) = 0;
+    // Deletes a file; a file that does not exist is not an error.
+    virtual Status remove(const std::string& path) = 0;
+    // Forces a folder's entries (a rename done in it) to the device.
+    virtual Status syncFolder(const std::string& folder) = 0;
+    virtual Status listFolder(const std::string& folder, std::vector<FolderEntry>& entries) = 0;
+    // Nothing when there is no such file or folder.
+    virtual std::optional<FileInfo> info(const std::string& path) = 0;
+    // Whether two paths name one existing file.
+    virtual bool sameFile(const std::string& a, const std::string& b) = 0;
+
+    bool exists(const std::string& path) { return info(path).has_value(); }
+};
+
+// The real file system of the machine (POSIX).
+FileSystem& defaultFileSystem();
+
+// The folder part of a path, ending with '/' ("" for a bare file name).
+std::string folderOf(const std::string& path);
+
+// A path as message text (Windows-1251 when it converts, the bytes as they are otherwise).
+std::string pathForMessage(const std::string& path);
+
+// An Io failure naming `path`, with `what` before it and the system's reason for `error`.
+Status ioFailure(const char* whatUtf8, const std::string& path, int error);
+
+} // namespace kestrova
