@@ -438,4 +438,56 @@ Status TCryptLib::Unseal() {
     return SyncOutput ? fs_.syncFolder(folderOf(Outfile)) : Status::success();
 }
 
+// --- batch operations ----------------------------------------------------------------------
+
+namespace {
+
+Status runContainer(const CryptKey& key, const std::string& in, const std::string& out,
+                    FileSystem& fs, Status (TCryptLib::*operation)()) {
+    TCryptLib lib(key, fs);
+    Status status = lib.setKey(key);
+    if (!status.ok()) return status;
+    lib.Infile = in;
+    lib.Outfile = out;
+    return (lib.*operation)();
+}
+
+Status lzhFile(bool compress, const std::string& in, const std::string& out, FileSystem& fs) {
+    std::unique_ptr<ReadableFile> input;
+    Status status = fs.openRead(in, input);
+    if (!status.ok()) return status;
+    const std::string intermediate = folderOf(out) + compressedFileName;
+    if (fs.sameFile(in, intermediate))
+        return Status::failure(StatusKind::Invalid,
+                               cp("Файл ") + pathForMessage(in) +
+                                   cp(" нельзя обработать: это промежуточный файл"));
+    IntermediateFiles intermediates(fs, {intermediate});
+    FileSource source(*input);
+    status = codeIntoFile(compress, source, fs, intermediate, true);
+    if (!status.ok()) return status;
+    status = fs.rename(intermediate, out);
+    if (!status.ok()) return status;
+    intermediates.keep(intermediate);
+    return fs.syncFolder(folderOf(out));
+}
+
+} // namespace
+
+Status sealFile(const CryptKey& key, const std::string& in, const std::string& out, FileSystem& fs) {
+    return runContainer(key, in, out, fs, &TCryptLib::Seal);
+}
+
+Status unsealFile(const CryptKey& key, const std::string& in, const std::string& out,
+                  FileSystem& fs) {
+    return runContainer(key, in, out, fs, &TCryptLib::Unseal);
+}
+
+Status lzhCompressFile(const std::string& in, const std::string& out, FileSystem& fs) {
+    return lzhFile(true, in, out, fs);
+}
+
+Status lzhDecompressFile(const std::string& in, const std::string& out, FileSystem& fs) {
+    return lzhFile(false, in, out, fs);
+}
+
 } // namespace kestrova

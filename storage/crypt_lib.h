@@ -91,4 +91,21 @@ private:
     std::function<std::uint32_t()> clock_;
 };
 
+// File-to-file operations for batch use (the command line). Each builds its output beside
+// `out` and renames it over `out` once complete and on the device, so `out` is never partial
+// and an existing `out` survives any failure.
+
+// Seals `in` into `out` under `key`, compression on.
+Status sealFile(const CryptKey& key, const std::string& in, const std::string& out,
+                FileSystem& fs = defaultFileSystem());
+// Unseals `in` into `out` under `key`, compression on; Refused leaves `out` as it was (not
+// created when it did not exist).
+Status unsealFile(const CryptKey& key, const std::string& in, const std::string& out,
+                  FileSystem& fs = defaultFileSystem());
+// The raw LZH stream of `in` (no header, no cipher), and back.
+Status lzhCompressFile(const std::string& in, const std::string& out,
+                       FileSystem& fs = defaultFileSystem());
+Status lzhDecompressFile(const std::string& in, const std::string& out,
+                         FileSystem& fs = defaultFileSystem());
+
 } // namespace kestrova

@@ -170,6 +170,21 @@ public:
 
 } // namespace
 
+Status readWholeFile(FileSystem& fs, const std::string& path, std::string& bytes) {
+    std::unique_ptr<ReadableFile> file;
+    Status status = fs.openRead(path, file);
+    if (!status.ok()) return status;
+    bytes.clear();
+    bytes.reserve(std::size_t(file->size()));
+    char buffer[65536];
+    for (;;) {
+        std::size_t got = 0;
+        status = file->read(buffer, sizeof buffer, got);
+        if (!status.ok() || got == 0) return status;
+        bytes.append(buffer, got);
+    }
+}
+
 FileSystem& defaultFileSystem() {
     static PosixFileSystem fileSystem;
     return fileSystem;

@@ -74,6 +74,9 @@ public:
 // The real file system of the machine (POSIX).
 FileSystem& defaultFileSystem();
 
+// Reads a whole file into `bytes`.
+Status readWholeFile(FileSystem& fs, const std::string& path, std::string& bytes);
+
 // The folder part of a path, ending with '/' ("" for a bare file name).
 std::string folderOf(const std::string& path);
 

@@ -1,0 +1,124 @@
+#include "storage/sealed_text.h"
+
+#include "model/codepage.h"
+#include "model/text.h"
+
+namespace kestrova {
+
+std::string refusalMessage(SealedFileRole role) {
+    switch (role) {
+    case SealedFileRole::Task:
+        return cp("Файл повреждён");
+    case SealedFileRole::Lexicon:
+        return cp("Файл Lexicon.res повреждён,\rБудет восстановлен исходный вариант.");
+    case SealedFileRole::LexiconBlockOperation:
+        return {};
+    case SealedFileRole::Options:
+        return cp("Файл Options.res повреждён.");
+    case SealedFileRole::History:
+        return cp("Файл History.res повреждён.");
+    }
+    return {};
+}
+
+namespace {
+
+// A folder name ending with '/' ("" stays the current folder).
+std::string asFolder(const std::string& folder) {
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+} // namespace
+
+std::string temporaryFileName(const std::string& folder, FileSystem& fs) {
+    const std::string programFolder = asFolder(folder);
+    for (long long n = 1;; ++n) {
+        std::string name = programFolder + "~" + integerText(n) + ".tmp";
+        if (!fs.exists(name)) return name;
+    }
+}
+
+namespace {
+
+// Sets the container's flag and restores it when the scope ends.
+class SyncOutputOff {
+public:
+    explicit SyncOutputOff(TCryptLib& lib) : lib_(lib), saved_(lib.SyncOutput) {
+        lib.SyncOutput = false;
+    }
+    ~SyncOutputOff() { lib_.SyncOutput = saved_; }
+
+private:
+    TCryptLib& lib_;
+    bool saved_;
+};
+
+} // namespace
+
+Status readSealedText(TCryptLib& lib, bool& badPassword, const std::string& programFolder,
+                      const std::string& path, SealedFileRole role, SealedRead& result) {
+    result = SealedRead{};
+    FileSystem& fs = lib.fileSystem();
+    if (!fs.exists(path)) return Status::success();
+
+    const std::string temporary = temporaryFileName(programFolder, fs);
+    Status status;
+    {
+        SyncOutputOff throwAwayCopy(lib); // the copy is deleted right after reading
+        lib.Infile = path;
+        lib.Outfile = temporary;
+        status = lib.Unseal();
+    }
+    const bool refused = badPassword || status.kind == StatusKind::Refused;
+    badPassword = false;
+    if (refused) {
+        result.outcome = SealedRead::Outcome::Refused;
+        result.message = refusalMessage(role);
+        fs.remove(temporary);
+        return role == SealedFileRole::Task ? Status::success() : fs.remove(path);
+    }
+    if (!status.ok()) {
+        fs.remove(temporary);
+        return status;
+    }
+    status = readWholeFile(fs, temporary, result.text);
+    const Status removed = fs.remove(temporary);
+    if (!status.ok()) {
+        result.text.clear();
+        return status;
+    }
+    result.outcome = SealedRead::Outcome::Read;
+    return removed;
+}
+
+Status writeSealedText(TCryptLib& lib, const std::string& path, std::string_view text) {
+    lib.Infile = path;
+    lib.Outfile = path;
+    return lib.SealText(text);
+}
+
+namespace {
+
+bool isTemporaryName(const std::string& name) {
+    const std::string suffix = ".tmp";
+    return name.size() >= 1 + suffix.size() && name.front() == '~' &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+} // namespace
+
+Status removeTemporaryFiles(const std::string& folder, FileSystem& fs) {
+    const std::string programFolder = asFolder(folder);
+    std::vector<FolderEntry> entries;
+    Status status = fs.listFolder(programFolder, entries);
+    if (!status.ok()) return status;
+    Status first;
+    for (const auto& entry : entries) {
+        if (entry.isDirectory || !isTemporaryName(entry.name)) continue;
+        Status removed = fs.remove(programFolder + entry.name);
+        if (first.ok() && !removed.ok()) first = removed;
+    }
+    return first;
+}
+
+} // namespace kestrova
