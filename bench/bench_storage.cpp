@@ -23,10 +23,12 @@ namespace {
 // value for every alternative, the categories the verbal ones use, and rules.
 Task makeTask(int alternatives, int criteria) {
     std::mt19937 random(2024);
-    const char* models[] = {"Ноутбук Lenovo IdeaPad", "Ноутбук ASUS VivoBook", "Ноутбук HP Pavilion",
-                            "Ноутбук Acer Aspire", "Ноутбук Dell Inspiron", "Ноутбук MSI Modern"};
-    const char* properties[] = {"Цена, руб.", "Вес, кг", "Время работы от батареи, ч", "Надёжность",
-                                "Качество экрана", "Объём памяти, ГБ", "Шум системы охлаждения"};
+    const char* models[] = {"Ноутбук Lenovo IdeaPad", "Ноутбук ASUS VivoBook",
+                            "Ноутбук HP Pavilion",    "Ноутбук Acer Aspire",
+                            "Ноутбук Dell Inspiron",  "Ноутбук MSI Modern"};
+    const char* properties[] = {
+        "Цена, руб.",      "Вес, кг",          "Время работы от батареи, ч", "Надёжность",
+        "Качество экрана", "Объём памяти, ГБ", "Шум системы охлаждения"};
     Task task;
     task.alternatives.setRowCount(alternatives);
     std::vector<std::string> names;
@@ -44,7 +46,8 @@ Task makeTask(int alternatives, int criteria) {
         const bool verbal = c % 4 == 3;
         const std::string name = cp(properties[c % 7]) + " " + std::to_string(c + 1);
         task.criteria.setCell(c + 1, critNameCol, name);
-        task.criteria.setCell(c + 1, critTypeCol, std::string(1, verbal ? typeVerbal : typeNumeric));
+        task.criteria.setCell(c + 1, critTypeCol,
+                              std::string(1, verbal ? typeVerbal : typeNumeric));
         task.criteria.setCell(c + 1, critWeightCol, std::to_string(random() % 101));
         crit& record = task.critList.emplace_front();
         record.name = name;
@@ -53,7 +56,11 @@ Task makeTask(int alternatives, int criteria) {
         record.worst = 0;
         for (const auto& alternative : names)
             record.alts.push_front(
-                {{}, {}, alternative, verbal ? double(random() % 4) : double(random() % 1000000) / 100, 0});
+                {{},
+                 {},
+                 alternative,
+                 verbal ? double(random() % 4) : double(random() % 1000000) / 100,
+                 0});
     }
     for (int r = 0; r < std::min(criteria, 40); ++r) {
         Rule& rule = task.ruleList.emplace_front();
@@ -73,7 +80,8 @@ const std::string& taskText(std::int64_t size) {
     auto& text = texts[size];
     if (text.empty()) {
         int n = 1;
-        while (n < 255 && WriteTaskText(makeTask(n + 1, n + 1), ',').size() <= std::size_t(size)) ++n;
+        while (n < 255 && WriteTaskText(makeTask(n + 1, n + 1), ',').size() <= std::size_t(size))
+            ++n;
         text = WriteTaskText(makeTask(n, n), ',');
     }
     return text;
@@ -82,7 +90,8 @@ const std::string& taskText(std::int64_t size) {
 const std::vector<std::int64_t> sizes = {1 << 10, 16 << 10, 128 << 10, 1 << 20, 3 << 20};
 
 void sizeArguments(benchmark::internal::Benchmark* b) {
-    for (auto s : sizes) b->Arg(s);
+    for (auto s : sizes)
+        b->Arg(s);
 }
 
 std::string zlibDeflate(const std::string& text) {
@@ -103,21 +112,24 @@ void report(benchmark::State& state, const std::string& text, std::size_t compre
 void BM_LzhCompress(benchmark::State& state) {
     const std::string& text = taskText(state.range(0));
     std::string stream;
-    for (auto _ : state) benchmark::DoNotOptimize(stream = lzhCompress(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stream = lzhCompress(text));
     report(state, text, stream.size());
 }
 
 void BM_LzhDecompress(benchmark::State& state) {
     const std::string& text = taskText(state.range(0));
     const std::string stream = lzhCompress(text);
-    for (auto _ : state) benchmark::DoNotOptimize(lzhDecompress(stream));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lzhDecompress(stream));
     report(state, text, stream.size());
 }
 
 void BM_ZlibDeflate6(benchmark::State& state) {
     const std::string& text = taskText(state.range(0));
     std::string stream;
-    for (auto _ : state) benchmark::DoNotOptimize(stream = zlibDeflate(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stream = zlibDeflate(text));
     report(state, text, stream.size());
 }
 

@@ -25,7 +25,8 @@ struct CrcTable {
     CrcTable() {
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             entries[i] = c;
         }
     }
@@ -48,13 +49,14 @@ std::uint32_t readLittleEndian(const std::uint8_t* p) {
 }
 
 void writeLittleEndian(std::uint8_t* p, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) p[k] = std::uint8_t(v >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+        p[k] = std::uint8_t(v >> (8 * k));
 }
 
 // The key schedule of one operation: the generator G, the running key word S and the swap
 // table carry on from block to block (check block, header, payload blocks).
 class Cipher {
-public:
+  public:
     Cipher(const CryptKey& key, std::uint32_t timeSeed)
         : key1_(keyWord(key.password, 0)), key2_(keyWord(key.password, 4)),
           key3_(keyWord(key.password, 8)), add_(std::uint32_t(key.addKey)),
@@ -62,11 +64,14 @@ public:
         g_ = timeSeed;
         nonce = draw(0xFFFFFFFEu);
         g_ = key1_;
-        for (int i = 0; i < 4; ++i) checkBlock[i] = std::uint8_t(draw(255));
+        for (int i = 0; i < 4; ++i)
+            checkBlock[i] = std::uint8_t(draw(255));
         g_ = key2_;
-        for (int i = 4; i < 8; ++i) checkBlock[i] = std::uint8_t(draw(255));
+        for (int i = 4; i < 8; ++i)
+            checkBlock[i] = std::uint8_t(draw(255));
         g_ = key3_;
-        for (int i = 8; i < 16; ++i) checkBlock[i] = std::uint8_t(draw(255));
+        for (int i = 8; i < 16; ++i)
+            checkBlock[i] = std::uint8_t(draw(255));
         g_ = key1_;
         s_ = key2_;
     }
@@ -85,13 +90,15 @@ public:
             block[i] = c;
             advance(c);
         }
-        for (std::size_t i = 0; i < length; ++i) std::swap(block[i], block[partners_[i]]);
+        for (std::size_t i = 0; i < length; ++i)
+            std::swap(block[i], block[partners_[i]]);
     }
 
     void decipher(std::uint8_t* block, std::size_t length) {
         if (length == 0) return;
         drawPartners(length);
-        for (std::size_t i = length; i-- > 0;) std::swap(block[i], block[partners_[i]]);
+        for (std::size_t i = length; i-- > 0;)
+            std::swap(block[i], block[partners_[i]]);
         for (std::size_t i = 0; i < length; ++i) {
             const std::uint8_t c = block[i];
             block[i] = c ^ runningMask() ^ std::uint8_t(draw(255));
@@ -102,7 +109,7 @@ public:
     std::uint32_t nonce = 0;
     std::array<std::uint8_t, 16> checkBlock{};
 
-private:
+  private:
     // A draw below n: advance G, then the upper half of the 64-bit product G × n.
     std::uint32_t draw(std::uint32_t n) {
         g_ = g_ * 134775813u + 1u;
@@ -111,7 +118,8 @@ private:
     // Each position's partner lies in 1..length-1 (1-based; itself when length is 1).
     void drawPartners(std::size_t length) {
         const std::uint32_t range = std::uint32_t(length - 1);
-        for (std::size_t i = 0; i < length; ++i) partners_[i] = std::uint16_t(draw(range));
+        for (std::size_t i = 0; i < length; ++i)
+            partners_[i] = std::uint16_t(draw(range));
     }
     std::uint8_t runningMask() const {
         return std::uint8_t(s_ ^ (s_ >> 8) ^ (s_ >> 16) ^ (s_ >> 24));
@@ -135,7 +143,7 @@ std::uint32_t millisecondsOfDay() {
 // --- byte sources and file helpers ---------------------------------------------------------
 
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     virtual Status read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) = 0;
     virtual std::uint64_t size() const = 0;
@@ -145,7 +153,7 @@ namespace {
 
 // Fills `capacity` bytes unless the file ends first.
 class FileSource final : public ByteSource {
-public:
+  public:
     explicit FileSource(ReadableFile& file) : file_(file) {}
     Status read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) override {
         got = 0;
@@ -160,12 +168,12 @@ public:
     }
     std::uint64_t size() const override { return file_.size(); }
 
-private:
+  private:
     ReadableFile& file_;
 };
 
 class MemorySource final : public ByteSource {
-public:
+  public:
     explicit MemorySource(std::string_view data) : data_(data) {}
     Status read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) override {
         got = std::min(capacity, data_.size() - offset_);
@@ -175,7 +183,7 @@ public:
     }
     std::uint64_t size() const override { return data_.size(); }
 
-private:
+  private:
     std::string_view data_;
     std::size_t offset_ = 0;
 };
@@ -200,8 +208,7 @@ Status finishOutput(WritableFile& file, bool sync) {
 Status codeIntoFile(bool compress, ByteSource& source, FileSystem& fs, const std::string& path,
                     bool sync) {
     LZH coder;
-    if (!coder.LZHInit())
-        return Status::failure(StatusKind::Invalid, "TCryptLib: LZH init error");
+    if (!coder.LZHInit()) return Status::failure(StatusKind::Invalid, "TCryptLib: LZH init error");
     std::unique_ptr<WritableFile> out;
     Status status = fs.create(path, privateMode, out);
     if (!status.ok()) return status;
@@ -226,15 +233,16 @@ Status codeIntoFile(bool compress, ByteSource& source, FileSystem& fs, const std
 
 // Removes the intermediate files of an operation when it ends, unless kept.
 class IntermediateFiles {
-public:
+  public:
     IntermediateFiles(FileSystem& fs, std::vector<std::string> names)
         : fs_(fs), names_(std::move(names)) {}
     ~IntermediateFiles() {
-        for (const auto& name : names_) fs_.remove(name);
+        for (const auto& name : names_)
+            fs_.remove(name);
     }
     void keep(const std::string& name) { std::erase(names_, name); }
 
-private:
+  private:
     FileSystem& fs_;
     std::vector<std::string> names_;
 };
@@ -291,8 +299,12 @@ void TCryptLib::setClock(std::function<std::uint32_t()> millisecondsOfDay) {
     clock_ = std::move(millisecondsOfDay);
 }
 
-std::string TCryptLib::compressedName() const { return folderOf(Outfile) + compressedFileName; }
-std::string TCryptLib::outputName() const { return folderOf(Outfile) + outputFileName; }
+std::string TCryptLib::compressedName() const {
+    return folderOf(Outfile) + compressedFileName;
+}
+std::string TCryptLib::outputName() const {
+    return folderOf(Outfile) + outputFileName;
+}
 
 Status TCryptLib::checkInput() const {
     if (fs_.sameFile(Infile, compressedName()) || fs_.sameFile(Infile, outputName()))
@@ -473,7 +485,8 @@ Status lzhFile(bool compress, const std::string& in, const std::string& out, Fil
 
 } // namespace
 
-Status sealFile(const CryptKey& key, const std::string& in, const std::string& out, FileSystem& fs) {
+Status sealFile(const CryptKey& key, const std::string& in, const std::string& out,
+                FileSystem& fs) {
     return runContainer(key, in, out, fs, &TCryptLib::Seal);
 }
 

@@ -34,7 +34,7 @@ std::uint32_t containerCrc32(const std::uint8_t* data, std::size_t length, std::
 class ByteSource; // where a seal takes its plain bytes from
 
 class TCryptLib {
-public:
+  public:
     static constexpr std::size_t maxPasswordLength = 12;
     static constexpr std::size_t blockSize = 32768;
 
@@ -78,7 +78,7 @@ public:
 
     FileSystem& fileSystem() { return fs_; }
 
-private:
+  private:
     Status sealFrom(ByteSource& source);
     Status checkInput() const;
     std::string compressedName() const; // "___.~~-" in Outfile's folder

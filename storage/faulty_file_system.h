@@ -12,7 +12,7 @@
 namespace kestrova {
 
 class FaultyFileSystem final : public FileSystem {
-public:
+  public:
     explicit FaultyFileSystem(FileSystem& real = defaultFileSystem()) : real_(real) {}
 
     // From now on, writes take `bytes` more bytes in all; the write that reaches the limit
@@ -60,15 +60,16 @@ public:
         return real_.sameFile(a, b);
     }
 
-private:
+  private:
     static constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
 
     class File final : public WritableFile {
-    public:
+      public:
         File(FaultyFileSystem& owner, std::unique_ptr<WritableFile> inner, std::string path)
             : owner_(owner), inner_(std::move(inner)), path_(std::move(path)) {}
         Status write(const void* data, std::size_t count, std::size_t& written) override {
-            const std::size_t allowed = std::size_t(std::min<std::uint64_t>(count, owner_.writeBudget_));
+            const std::size_t allowed =
+                std::size_t(std::min<std::uint64_t>(count, owner_.writeBudget_));
             Status status = inner_->write(data, allowed, written);
             if (owner_.writeBudget_ != unlimited) owner_.writeBudget_ -= written;
             if (!status.ok() || allowed == count) return status;
@@ -83,7 +84,7 @@ private:
         }
         Status close() override { return inner_->close(); }
 
-    private:
+      private:
         FaultyFileSystem& owner_;
         std::unique_ptr<WritableFile> inner_;
         std::string path_;

@@ -21,14 +21,14 @@ std::string pathForMessage(const std::string& path) {
 }
 
 Status ioFailure(const char* whatUtf8, const std::string& path, int error) {
-    return Status::failure(StatusKind::Io, cp(whatUtf8) + " " + pathForMessage(path) + ": " +
-                                               std::strerror(error));
+    return Status::failure(StatusKind::Io,
+                           cp(whatUtf8) + " " + pathForMessage(path) + ": " + std::strerror(error));
 }
 
 namespace {
 
 class PosixReadableFile final : public ReadableFile {
-public:
+  public:
     PosixReadableFile(int fd, std::string path, std::uint64_t size)
         : fd_(fd), path_(std::move(path)), size_(size) {}
     ~PosixReadableFile() override { ::close(fd_); }
@@ -46,14 +46,14 @@ public:
     }
     std::uint64_t size() const override { return size_; }
 
-private:
+  private:
     int fd_;
     std::string path_;
     std::uint64_t size_;
 };
 
 class PosixWritableFile final : public WritableFile {
-public:
+  public:
     PosixWritableFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     ~PosixWritableFile() override {
         if (fd_ >= 0) ::close(fd_);
@@ -85,13 +85,13 @@ public:
         return Status::success();
     }
 
-private:
+  private:
     int fd_;
     std::string path_;
 };
 
 class PosixFileSystem final : public FileSystem {
-public:
+  public:
     Status openRead(const std::string& path, std::unique_ptr<ReadableFile>& file) override {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return ioFailure("Не удалось открыть файл", path, errno);
@@ -162,7 +162,8 @@ public:
     }
 
     bool sameFile(const std::string& a, const std::string& b) override {
-        struct stat sa {}, sb {};
+        struct stat sa {
+        }, sb{};
         return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
                sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     }

@@ -17,7 +17,7 @@
 namespace kestrova {
 
 class ReadableFile {
-public:
+  public:
     virtual ~ReadableFile() = default;
     // Reads up to `capacity` bytes; `got` is 0 at the end of the file.
     virtual Status read(void* buffer, std::size_t capacity, std::size_t& got) = 0;
@@ -25,7 +25,7 @@ public:
 };
 
 class WritableFile {
-public:
+  public:
     virtual ~WritableFile() = default;
     // Writes `count` bytes; `written` says how many reached the file. Fewer than `count`
     // with an ok Status means the device took no more (a full disk); callers treat it as a
@@ -48,7 +48,7 @@ struct FolderEntry {
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     virtual Status openRead(const std::string& path, std::unique_ptr<ReadableFile>& file) = 0;

@@ -28,8 +28,8 @@ std::string_view withoutComment(std::string_view value) {
 }
 
 Status invalid(const std::string& path, const std::string& what) {
-    return Status::failure(StatusKind::Invalid, cp("Ошибка в файле конфигурации ") +
-                                                    pathForMessage(path) + ": " + what);
+    return Status::failure(StatusKind::Invalid,
+                           cp("Ошибка в файле конфигурации ") + pathForMessage(path) + ": " + what);
 }
 
 Status parseIni(const std::string& path, std::string_view text,
@@ -84,8 +84,7 @@ Status readKey(const std::string& path, const std::map<std::string, Section>& se
         if (!text) return invalid(path, cp("нет значения ") + where + field);
         const auto number = parseInteger(*text);
         if (!number || *number == 0)
-            return invalid(path, where + field +
-                                     cp(": нужно 32-битное целое число, не равное 0"));
+            return invalid(path, where + field + cp(": нужно 32-битное целое число, не равное 0"));
         (std::string_view(field) == "AddKey" ? key.addKey : key.multKey) = *number;
     }
     return Status::success();

@@ -9,15 +9,15 @@ namespace kestrova {
 
 namespace {
 
-constexpr int windowSize = 4096;                  // N: ring of window positions
-constexpr int lookAhead = 18;                     // F: the longest match
-constexpr int minMatch = 3;                       // a match shorter than this is a literal
-constexpr int absent = windowSize;                // NIL: no node
+constexpr int windowSize = 4096;   // N: ring of window positions
+constexpr int lookAhead = 18;      // F: the longest match
+constexpr int minMatch = 3;        // a match shorter than this is a literal
+constexpr int absent = windowSize; // NIL: no node
 constexpr int ringMask = windowSize - 1;
 constexpr int firstRingPos = windowSize - lookAhead; // where the first byte goes
-constexpr int splayDepth = 30;                    // a walk this long lifts the new node to the top
+constexpr int splayDepth = 30; // a walk this long lifts the new node to the top
 constexpr std::size_t textSize = windowSize + lookAhead - 1; // ring plus 17 mirror positions
-constexpr std::size_t maxGroup = 17;              // flag byte and eight items of two bytes
+constexpr std::size_t maxGroup = 17; // flag byte and eight items of two bytes
 
 inline std::uint64_t loadBigEndian(const std::uint8_t* p) {
     std::uint64_t v;
@@ -256,8 +256,10 @@ struct LZH::Areas {
 
 bool LZH::Areas::encode() {
     std::memset(text, 0, sizeof text);
-    for (int i = windowSize + 1; i <= windowSize + 256; ++i) child[i][1] = absent;
-    for (int i = 0; i < windowSize; ++i) parent[i] = absent;
+    for (int i = windowSize + 1; i <= windowSize + 256; ++i)
+        child[i][1] = absent;
+    for (int i = 0; i < windowSize; ++i)
+        parent[i] = absent;
 
     std::uint8_t code[maxGroup];
     code[0] = 0;
@@ -266,12 +268,14 @@ bool LZH::Areas::encode() {
     int s = 0;
     int r = firstRingPos;
     int len = 0;
-    for (int c; len < lookAhead && (c = nextByte()) >= 0; ++len) text[r + len] = std::uint8_t(c);
+    for (int c; len < lookAhead && (c = nextByte()) >= 0; ++len)
+        text[r + len] = std::uint8_t(c);
     if (len == 0) {
         flushOutput();
         return !writeFailed;
     }
-    for (int i = 1; i <= lookAhead; ++i) insertNode(r - i);
+    for (int i = 1; i <= lookAhead; ++i)
+        insertNode(r - i);
     insertNode(r);
     do {
         if (matchLength > len) matchLength = len;
@@ -335,7 +339,8 @@ inline void LZH::Areas::decodeMatch(std::size_t& pos, int b0, int b1) {
     if (distance >= lookAhead) {
         std::memcpy(to, from, lookAhead); // may run past `length`; later bytes overwrite it
     } else {
-        for (int k = 0; k < length; ++k) to[k] = from[k];
+        for (int k = 0; k < length; ++k)
+            to[k] = from[k];
     }
     pos += std::size_t(length);
 }
@@ -405,7 +410,9 @@ bool LZH::LZHInit() {
     return areas_ != nullptr;
 }
 
-void LZH::LZHDone() { areas_.reset(); }
+void LZH::LZHDone() {
+    areas_.reset();
+}
 
 bool LZH::LZHEncode(const ReadFn& read, const WriteFn& write) {
     if (!areas_) return false;
@@ -445,7 +452,11 @@ std::string runCoder(std::string_view data, bool compress) {
 
 } // namespace
 
-std::string lzhCompress(std::string_view data) { return runCoder(data, true); }
-std::string lzhDecompress(std::string_view stream) { return runCoder(stream, false); }
+std::string lzhCompress(std::string_view data) {
+    return runCoder(data, true);
+}
+std::string lzhDecompress(std::string_view stream) {
+    return runCoder(stream, false);
+}
 
 } // namespace kestrova

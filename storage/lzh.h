@@ -15,7 +15,7 @@
 namespace kestrova {
 
 class LZH {
-public:
+  public:
     // The size of the blocks moved through the callbacks.
     static constexpr std::size_t blockSize = 262144;
 
@@ -46,7 +46,7 @@ public:
 
     struct Areas;
 
-private:
+  private:
     std::unique_ptr<Areas> areas_;
 };
 

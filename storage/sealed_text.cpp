@@ -42,13 +42,13 @@ namespace {
 
 // Sets the container's flag and restores it when the scope ends.
 class SyncOutputOff {
-public:
+  public:
     explicit SyncOutputOff(TCryptLib& lib) : lib_(lib), saved_(lib.SyncOutput) {
         lib.SyncOutput = false;
     }
     ~SyncOutputOff() { lib_.SyncOutput = saved_; }
 
-private:
+  private:
     TCryptLib& lib_;
     bool saved_;
 };

@@ -12,7 +12,7 @@
 namespace kestrova::testing {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
@@ -36,7 +36,7 @@ public:
         return result;
     }
 
-private:
+  private:
     std::string path_;
 };
 

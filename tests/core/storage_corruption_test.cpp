@@ -30,7 +30,9 @@ struct Case {
     Outcome expected;
 };
 
-void flip(std::string& s, std::size_t at) { s[at] = char(s[at] ^ 0x5A); }
+void flip(std::string& s, std::size_t at) {
+    s[at] = char(s[at] ^ 0x5A);
+}
 
 } // namespace
 
@@ -42,20 +44,34 @@ TEST(SealedFileCorruption, EachDamageHasItsExpectedOutcome) {
     const Case cases[] = {
         {"intact", "sealed.lyr", none, fixtureKey, true, Outcome::Exact},
         {"intact empty", "empty.lyr", none, fixtureKey, true, Outcome::Exact},
-        {"header byte 0 flipped", "sealed.lyr", [](std::string& s) { flip(s, 0); }, fixtureKey, true, Outcome::Refused},
-        {"header byte 3 flipped", "sealed.lyr", [](std::string& s) { flip(s, 3); }, fixtureKey, true, Outcome::Refused},
-        {"nonce byte flipped", "sealed.lyr", [](std::string& s) { flip(s, 5); }, fixtureKey, true, Outcome::Refused},
-        {"header byte 7 flipped", "empty.lyr", [](std::string& s) { flip(s, 7); }, fixtureKey, true, Outcome::Refused},
-        {"first payload byte flipped", "sealed.lyr", [](std::string& s) { flip(s, 8); }, fixtureKey, true, Outcome::Wrong},
-        {"middle payload byte flipped", "sealed.lyr", [](std::string& s) { flip(s, s.size() / 2); }, fixtureKey, true, Outcome::Wrong},
-        {"last byte flipped", "sealed.lyr", [](std::string& s) { flip(s, s.size() - 1); }, fixtureKey, true, Outcome::Wrong},
-        {"truncated by one byte", "sealed.lyr", [](std::string& s) { s.pop_back(); }, fixtureKey, true, Outcome::Refused},
-        {"truncated to the header", "sealed.lyr", [](std::string& s) { s.resize(8); }, fixtureKey, true, Outcome::Refused},
-        {"truncated to 7 bytes", "sealed.lyr", [](std::string& s) { s.resize(7); }, fixtureKey, true, Outcome::Refused},
-        {"truncated to nothing", "sealed.lyr", [](std::string& s) { s.clear(); }, fixtureKey, true, Outcome::Refused},
-        {"extended by one byte", "sealed.lyr", [](std::string& s) { s += '\0'; }, fixtureKey, true, Outcome::Refused},
-        {"extended by a block", "sealed.lyr", [](std::string& s) { s += std::string(32768, 'x'); }, fixtureKey, true, Outcome::Refused},
-        {"empty file extended", "empty.lyr", [](std::string& s) { s += 'x'; }, fixtureKey, true, Outcome::Refused},
+        {"header byte 0 flipped", "sealed.lyr", [](std::string& s) { flip(s, 0); }, fixtureKey,
+         true, Outcome::Refused},
+        {"header byte 3 flipped", "sealed.lyr", [](std::string& s) { flip(s, 3); }, fixtureKey,
+         true, Outcome::Refused},
+        {"nonce byte flipped", "sealed.lyr", [](std::string& s) { flip(s, 5); }, fixtureKey, true,
+         Outcome::Refused},
+        {"header byte 7 flipped", "empty.lyr", [](std::string& s) { flip(s, 7); }, fixtureKey, true,
+         Outcome::Refused},
+        {"first payload byte flipped", "sealed.lyr", [](std::string& s) { flip(s, 8); }, fixtureKey,
+         true, Outcome::Wrong},
+        {"middle payload byte flipped", "sealed.lyr", [](std::string& s) { flip(s, s.size() / 2); },
+         fixtureKey, true, Outcome::Wrong},
+        {"last byte flipped", "sealed.lyr", [](std::string& s) { flip(s, s.size() - 1); },
+         fixtureKey, true, Outcome::Wrong},
+        {"truncated by one byte", "sealed.lyr", [](std::string& s) { s.pop_back(); }, fixtureKey,
+         true, Outcome::Refused},
+        {"truncated to the header", "sealed.lyr", [](std::string& s) { s.resize(8); }, fixtureKey,
+         true, Outcome::Refused},
+        {"truncated to 7 bytes", "sealed.lyr", [](std::string& s) { s.resize(7); }, fixtureKey,
+         true, Outcome::Refused},
+        {"truncated to nothing", "sealed.lyr", [](std::string& s) { s.clear(); }, fixtureKey, true,
+         Outcome::Refused},
+        {"extended by one byte", "sealed.lyr", [](std::string& s) { s += '\0'; }, fixtureKey, true,
+         Outcome::Refused},
+        {"extended by a block", "sealed.lyr", [](std::string& s) { s += std::string(32768, 'x'); },
+         fixtureKey, true, Outcome::Refused},
+        {"empty file extended", "empty.lyr", [](std::string& s) { s += 'x'; }, fixtureKey, true,
+         Outcome::Refused},
         {"another password", "sealed.lyr", none, otherPassword, true, Outcome::Refused},
         {"another AddKey", "sealed.lyr", none, otherAdd, true, Outcome::Refused},
         {"another MultKey", "sealed.lyr", none, otherMult, true, Outcome::Refused},
@@ -116,7 +132,8 @@ TEST(SealedFileCorruption, BatchOperationsRoundTripAndRefuseWithoutTouchingTheOu
     EXPECT_EQ(readFile(folder / "raw.lzh").size() + 8, readFile(folder / "task.lyr").size());
 
     writeFile(folder / "out.txt", "kept");
-    const Status refused = unsealFile(CryptKey{"other", 1, 1}, folder / "task.lyr", folder / "out.txt");
+    const Status refused =
+        unsealFile(CryptKey{"other", 1, 1}, folder / "task.lyr", folder / "out.txt");
     EXPECT_EQ(refused.kind, StatusKind::Refused);
     EXPECT_EQ(readFile(folder / "out.txt"), "kept");
     EXPECT_EQ(unsealFile(CryptKey{"other", 1, 1}, folder / "task.lyr", folder / "new.txt").kind,

@@ -21,13 +21,15 @@ const CryptKey testKey{"unitTestKey", 1103515245, -12345};
 std::string randomBytes(std::size_t n, unsigned seed) {
     std::mt19937 gen(seed);
     std::string s(n, '\0');
-    for (auto& c : s) c = char(gen());
+    for (auto& c : s)
+        c = char(gen());
     return s;
 }
 
 std::string someText(std::size_t n) {
     std::string s;
-    for (int i = 0; s.size() < n; ++i) s += "Alternative " + std::to_string(i % 37) + "\r\n";
+    for (int i = 0; s.size() < n; ++i)
+        s += "Alternative " + std::to_string(i % 37) + "\r\n";
     s.resize(n);
     return s;
 }
@@ -71,24 +73,29 @@ std::string referenceSeal(const std::string& content, const CryptKey& key, std::
     const std::uint32_t nonce = draw(0xFFFFFFFEu);
     std::vector<std::uint8_t> check(17);
     g = key1;
-    for (int i = 1; i <= 4; ++i) check[i] = std::uint8_t(draw(255));
+    for (int i = 1; i <= 4; ++i)
+        check[i] = std::uint8_t(draw(255));
     g = key2;
-    for (int i = 5; i <= 8; ++i) check[i] = std::uint8_t(draw(255));
+    for (int i = 5; i <= 8; ++i)
+        check[i] = std::uint8_t(draw(255));
     g = key3;
-    for (int i = 9; i <= 16; ++i) check[i] = std::uint8_t(draw(255));
+    for (int i = 9; i <= 16; ++i)
+        check[i] = std::uint8_t(draw(255));
     g = key1;
     std::uint32_t s = key2;
     auto encipher = [&](std::uint8_t* b, std::size_t length) { // b[1..length]
         if (length == 0) return;
         std::vector<std::size_t> partner(length + 1);
-        for (std::size_t i = 1; i <= length; ++i) partner[i] = draw(std::uint32_t(length - 1)) + 1;
+        for (std::size_t i = 1; i <= length; ++i)
+            partner[i] = draw(std::uint32_t(length - 1)) + 1;
         for (std::size_t i = 1; i <= length; ++i) {
             const std::uint8_t x = std::uint8_t(s ^ (s >> 8) ^ (s >> 16) ^ (s >> 24));
             const std::uint8_t c = b[i] ^ x ^ std::uint8_t(draw(255));
             b[i] = c;
             s = (c + s + key3) * std::uint32_t(key.multKey) + std::uint32_t(key.addKey);
         }
-        for (std::size_t i = 1; i <= length; ++i) std::swap(b[i], b[partner[i]]);
+        for (std::size_t i = 1; i <= length; ++i)
+            std::swap(b[i], b[partner[i]]);
     };
     encipher(check.data(), 16);
     const std::uint32_t w =
@@ -159,8 +166,8 @@ TEST(TCryptLib, SealsByteForByteAsTheCipherIsDefined) {
 }
 
 TEST(TCryptLib, RoundTripsInPlaceAndBetweenFilesLeavingNoIntermediateFiles) {
-    const std::string contents[] = {"", "x", someText(32768), someText(32769),
-                                    randomBytes(100000, 5), someText(600000)};
+    const std::string contents[] = {
+        "", "x", someText(32768), someText(32769), randomBytes(100000, 5), someText(600000)};
     for (bool compression : {true, false}) {
         for (bool inPlace : {true, false}) {
             for (const auto& content : contents) {
@@ -210,7 +217,9 @@ TEST(TCryptLib, RefusedFilesCallTheHandlerAndWriteNothing) {
     };
     const Case cases[] = {
         {"another password", [](std::string&) {}, {"unitTestKez", testKey.addKey, testKey.multKey}},
-        {"another AddKey", [](std::string&) {}, {testKey.password, testKey.addKey + 1, testKey.multKey}},
+        {"another AddKey",
+         [](std::string&) {},
+         {testKey.password, testKey.addKey + 1, testKey.multKey}},
         {"another MultKey", [](std::string&) {}, {testKey.password, testKey.addKey, 3}},
         {"truncated by one byte", [](std::string& s) { s.pop_back(); }, testKey},
         {"extended by one byte", [](std::string& s) { s.push_back('\0'); }, testKey},

@@ -16,7 +16,8 @@ namespace {
 
 std::string bytes(std::initializer_list<int> values) {
     std::string s;
-    for (int v : values) s.push_back(char(v));
+    for (int v : values)
+        s.push_back(char(v));
     return s;
 }
 
@@ -24,7 +25,8 @@ std::string randomBytes(std::size_t n, unsigned seed, int alphabet = 256) {
     std::mt19937 gen(seed);
     std::uniform_int_distribution<int> dist(0, alphabet - 1);
     std::string s(n, '\0');
-    for (auto& c : s) c = char(dist(gen));
+    for (auto& c : s)
+        c = char(dist(gen));
     return s;
 }
 
@@ -115,15 +117,18 @@ std::vector<Item> bruteForceItems(const std::string& input) {
         matchLength = 0;
         for (int p : live) {
             int i = 0;
-            while (i < 18 && text[p + i] == text[at + i]) ++i;
+            while (i < 18 && text[p + i] == text[at + i])
+                ++i;
             matchLength = std::max(matchLength, i);
         }
         live.insert(at);
     };
-    for (int c; len < 18 && (c = readByte()) >= 0; ++len) text[r + len] = (unsigned char)c;
+    for (int c; len < 18 && (c = readByte()) >= 0; ++len)
+        text[r + len] = (unsigned char)c;
     std::vector<Item> items;
     if (len == 0) return items;
-    for (int i = 1; i <= 18; ++i) insert(r - i);
+    for (int i = 1; i <= 18; ++i)
+        insert(r - i);
     insert(r);
     do {
         matchLength = std::min(matchLength, len);
@@ -205,8 +210,8 @@ TEST(LZH, DecoderStartsFromZerosAndIgnoresAnIncompleteLastItem) {
 
 TEST(LZH, RoundTripsAcrossWindowGroupAndBlockBoundaries) {
     std::vector<std::string> inputs;
-    for (std::size_t n : {1u, 2u, 17u, 18u, 19u, 4095u, 4096u, 4097u, 32769u, 262143u, 262144u,
-                          262145u, 600000u})
+    for (std::size_t n :
+         {1u, 2u, 17u, 18u, 19u, 4095u, 4096u, 4097u, 32769u, 262143u, 262144u, 262145u, 600000u})
         inputs.push_back(randomBytes(n, unsigned(n)));
     inputs.push_back(randomBytes(300000, 3, 4)); // few symbols: long, deep trees
     inputs.push_back(std::string(300000, '\0'));
@@ -222,9 +227,9 @@ TEST(LZH, RoundTripsAcrossWindowGroupAndBlockBoundaries) {
 }
 
 TEST(LZH, EncoderFindsTheLongestMatchAtEveryStep) {
-    for (const auto& input : {taskLikeText(6000), ascendingCounters(12000), randomBytes(6000, 1, 3),
-                              randomBytes(300, 2),
-                              std::string(5000, 'a') + randomBytes(1000, 4, 2)})
+    for (const auto& input :
+         {taskLikeText(6000), ascendingCounters(12000), randomBytes(6000, 1, 3),
+          randomBytes(300, 2), std::string(5000, 'a') + randomBytes(1000, 4, 2)})
         EXPECT_EQ(itemsOf(lzhCompress(input)), bruteForceItems(input)) << input.size();
 }
 
@@ -261,9 +266,11 @@ TEST(LZH, MovesWholeBlocksThroughTheCallbacksWhateverTheReaderDelivers) {
             });
         EXPECT_TRUE(ok);
         EXPECT_EQ(out, expected) << chunk;
-        for (std::size_t a : asked) EXPECT_EQ(a, LZH::blockSize);
+        for (std::size_t a : asked)
+            EXPECT_EQ(a, LZH::blockSize);
         ASSERT_GE(written.size(), 2u);
-        for (std::size_t i = 0; i + 1 < written.size(); ++i) EXPECT_EQ(written[i], LZH::blockSize);
+        for (std::size_t i = 0; i + 1 < written.size(); ++i)
+            EXPECT_EQ(written[i], LZH::blockSize);
         EXPECT_LE(written.back(), LZH::blockSize);
     }
 }

@@ -25,7 +25,8 @@ const CryptKey testKey{"safeWrites", 271828, -314159};
 std::string taskText(int variant, std::size_t n) {
     std::string s;
     for (int i = 0; s.size() < n; ++i)
-        s += "Alternative " + std::to_string(i * variant % 101) + "\r\n" + std::to_string(i) + "\r\n";
+        s += "Alternative " + std::to_string(i * variant % 101) + "\r\n" + std::to_string(i) +
+             "\r\n";
     return s;
 }
 

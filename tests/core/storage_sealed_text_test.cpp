@@ -42,8 +42,8 @@ TEST(SealedText, WrittenTextsReadBackThroughARemovedTemporaryCopy) {
     EXPECT_EQ(folder.names(), std::set<std::string>{"task.lyr"});
 
     SealedRead read;
-    ASSERT_TRUE(readSealedText(session.lib, session.badPassword, folder.path(),
-                               folder / "task.lyr", SealedFileRole::Task, read)
+    ASSERT_TRUE(readSealedText(session.lib, session.badPassword, folder.path(), folder / "task.lyr",
+                               SealedFileRole::Task, read)
                     .ok());
     EXPECT_EQ(read.outcome, SealedRead::Outcome::Read);
     EXPECT_EQ(read.text, text);
@@ -71,14 +71,18 @@ TEST(SealedText, TemporaryCopyIsTheFirstFreeNumberAndReadableByTheOwnerOnly) {
         Status create(const std::string& p, unsigned m, std::unique_ptr<WritableFile>& f) override {
             return real.create(p, m, f);
         }
-        Status rename(const std::string& a, const std::string& b) override { return real.rename(a, b); }
+        Status rename(const std::string& a, const std::string& b) override {
+            return real.rename(a, b);
+        }
         Status remove(const std::string& p) override { return real.remove(p); }
         Status syncFolder(const std::string& p) override { return real.syncFolder(p); }
         Status listFolder(const std::string& p, std::vector<FolderEntry>& e) override {
             return real.listFolder(p, e);
         }
         std::optional<FileInfo> info(const std::string& p) override { return real.info(p); }
-        bool sameFile(const std::string& a, const std::string& b) override { return real.sameFile(a, b); }
+        bool sameFile(const std::string& a, const std::string& b) override {
+            return real.sameFile(a, b);
+        }
     } spy;
     TCryptLib lib(testKey, spy);
     ASSERT_TRUE(writeSealedText(lib, folder / "Options.res", "settings\r\n").ok());
@@ -116,9 +120,9 @@ TEST(SealedText, EachCallerHandlesARefusedFileAsItsTableSays) {
 
         Session session;
         SealedRead read;
-        ASSERT_TRUE(readSealedText(session.lib, session.badPassword, folder.path(), path, c.role,
-                                   read)
-                        .ok());
+        ASSERT_TRUE(
+            readSealedText(session.lib, session.badPassword, folder.path(), path, c.role, read)
+                .ok());
         EXPECT_EQ(read.outcome, SealedRead::Outcome::Refused) << c.name;
         EXPECT_EQ(read.message, cp(c.message)) << c.name;
         EXPECT_TRUE(read.text.empty());
@@ -140,7 +144,8 @@ TEST(SealedText, AMissingFileIsNotAnErrorAndBadInputNeverLeavesACopy) {
                     .ok());
     EXPECT_EQ(read.outcome, SealedRead::Outcome::Missing);
 
-    for (const std::string& junk : {std::string(), std::string("1234567"), std::string(5000, 'x')}) {
+    for (const std::string& junk :
+         {std::string(), std::string("1234567"), std::string(5000, 'x')}) {
         writeFile(folder / "task.lyr", junk);
         ASSERT_TRUE(readSealedText(session.lib, session.badPassword, folder.path(),
                                    folder / "task.lyr", SealedFileRole::Task, read)
@@ -153,12 +158,12 @@ TEST(SealedText, AMissingFileIsNotAnErrorAndBadInputNeverLeavesACopy) {
 
 TEST(SealedText, CleanupRemovesTemporaryFilesOnly) {
     TempFolder folder;
-    for (const char* name : {"~1.tmp", "~3.tmp", "~.tmp", "~auto.lyr", "a~1.tmp", "~1.tmpx",
-                             "Lexicon.res"})
+    for (const char* name :
+         {"~1.tmp", "~3.tmp", "~.tmp", "~auto.lyr", "a~1.tmp", "~1.tmpx", "Lexicon.res"})
         writeFile(folder / name, "x");
     ::chmod((folder / "~3.tmp").c_str(), 0444);
     std::filesystem::create_directory(folder / "~9.tmp");
     ASSERT_TRUE(removeTemporaryFiles(folder.path()).ok());
-    EXPECT_EQ(folder.names(), (std::set<std::string>{"~auto.lyr", "a~1.tmp", "~1.tmpx",
-                                                     "Lexicon.res", "~9.tmp"}));
+    EXPECT_EQ(folder.names(),
+              (std::set<std::string>{"~auto.lyr", "a~1.tmp", "~1.tmpx", "Lexicon.res", "~9.tmp"}));
 }
