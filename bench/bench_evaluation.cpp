@@ -208,14 +208,13 @@ void BM_ReportWithEverySection(benchmark::State& state) {
     ResultsView view;
     if (!runEvaluation(task, true, view).ok()) state.SkipWithError("the evaluation failed");
     const ReportOptions options; // every section, Pareto on, decimal comma
-    std::vector<std::string> lines;
+    std::string text;
     for (auto _ : state) {
-        lines.clear();
-        const Status status = buildReport(task, options, lines);
+        const Status status = buildReport(task, options, text);
         if (!status.ok()) state.SkipWithError("the report failed");
-        benchmark::DoNotOptimize(lines);
+        benchmark::DoNotOptimize(text);
     }
-    state.counters["lines"] = static_cast<double>(lines.size());
+    state.counters["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
 }
 
 } // namespace

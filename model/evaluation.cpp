@@ -4,6 +4,7 @@
 #include "model/codepage.h"
 #include "model/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -59,16 +60,49 @@ void normalisePercentage(crit& c, long double w) {
 
 // ---------------------------------------------------------------- rule check
 
+enum class Comparison { Equal, NotEqual, Greater, NotLess, Less, NotGreater, Unknown };
+
+Comparison comparisonOf(const std::string& text) {
+    if (text == op::equal) return Comparison::Equal;
+    if (text == op::notEqual) return Comparison::NotEqual;
+    if (text == op::greater) return Comparison::Greater;
+    if (text == op::notLess) return Comparison::NotLess;
+    if (text == op::less) return Comparison::Less;
+    if (text == op::notGreater) return Comparison::NotGreater;
+    return Comparison::Unknown;
+}
+
 // The condition of an operator; nullopt for an operator text that is none of the six.
-std::optional<bool> condition(double x, const std::string& comparison, double v) {
-    if (comparison == op::equal) return x == v;
-    if (comparison == op::notEqual) return x != v;
-    if (comparison == op::greater) return x > v;
-    if (comparison == op::notLess) return x >= v;
-    if (comparison == op::less) return x < v;
-    if (comparison == op::notGreater) return x <= v;
+std::optional<bool> condition(double x, Comparison comparison, double v) {
+    switch (comparison) {
+    case Comparison::Equal: return x == v;
+    case Comparison::NotEqual: return x != v;
+    case Comparison::Greater: return x > v;
+    case Comparison::NotLess: return x >= v;
+    case Comparison::Less: return x < v;
+    case Comparison::NotGreater: return x <= v;
+    case Comparison::Unknown: break;
+    }
     return std::nullopt;
 }
+
+// A rule with its operators and its main criterion looked up once for all its cells.
+struct PreparedRule {
+    PreparedRule(const CellIndex& index, const Rule& r)
+        : rule(r), comparison(comparisonOf(r.comparison)), ifComparison(comparisonOf(r.ifComparison)),
+          mainPosition(index.criterionPosition(r.criterion)), constraint(isConstraintRequirement(r.requirement)),
+          weighted(isWeightedRequirement(r.requirement)), desirable(r.requirement == op::desirable),
+          mustBe(r.requirement == op::mustBe) {}
+
+    const Rule& rule;
+    Comparison comparison;
+    Comparison ifComparison;
+    int mainPosition; // -1 when the rule's criterion does not exist
+    bool constraint;  // "Должен быть" or "Не должен быть"
+    bool weighted;    // "Желательно" or "Нежелательно"
+    bool desirable;   // "Желательно"
+    bool mustBe;      // "Должен быть"
+};
 
 void gainWeight(alt& cell, const Rule& rule) {
     cell.score = static_cast<double>(static_cast<long double>(cell.score) + rule.weight);
@@ -77,53 +111,58 @@ void gainWeight(alt& cell, const Rule& rule) {
 
 void breakConstraint(alt& cell, const Rule& rule) { cell.violated.push_front({rule.name}); }
 
-// The main part's condition for the alternative of `cell`, or nullopt when the rule's
-// criterion, its cell or its operator is missing.
-std::optional<bool> mainCondition(const CellIndex& index, const Rule& rule, const alt& cell) {
-    const alt* target = index.cell(rule.criterion, cell.name);
+// The main part's condition for alternative `id`, or nullopt when the rule's criterion, its
+// cell or its operator is missing.
+std::optional<bool> mainCondition(const CellIndex& index, const PreparedRule& r, int id) {
+    const alt* target = index.cell(r.mainPosition, id);
     if (!target) return std::nullopt;
-    return condition(target->value, rule.comparison, rule.value);
+    return condition(target->value, r.comparison, r.rule.value);
 }
 
-void weightedMainCheck(const CellIndex& index, const Rule& rule, alt& cell) {
-    const auto holds = mainCondition(index, rule, cell);
+void weightedMainCheck(const CellIndex& index, const PreparedRule& r, alt& cell, int id) {
+    const auto holds = mainCondition(index, r, id);
     if (!holds) return;
-    if (rule.requirement == op::desirable ? *holds : !*holds) gainWeight(cell, rule);
+    if (r.desirable ? *holds : !*holds) gainWeight(cell, r.rule);
 }
 
-void constraintMainCheck(const CellIndex& index, const Rule& rule, alt& cell) {
-    const auto holds = mainCondition(index, rule, cell);
+void constraintMainCheck(const CellIndex& index, const PreparedRule& r, alt& cell, int id) {
+    const auto holds = mainCondition(index, r, id);
     if (!holds) return;
-    if (rule.requirement == op::mustBe ? !*holds : *holds) breakConstraint(cell, rule);
+    if (r.mustBe ? !*holds : *holds) breakConstraint(cell, r.rule);
 }
 
-void checkSimpleRule(const CellIndex& index, const Rule& rule) {
-    crit* c = index.criterion(rule.criterion);
-    if (!c) return;
-    const bool constraint = isConstraintRequirement(rule.requirement);
-    for (alt& cell : c->alts) {
-        if (constraint)
-            constraintMainCheck(index, rule, cell);
+// Calls `check(cell, id)` for every cell of the criterion named `name`, in list order.
+template <typename Check>
+void forEachCell(const CellIndex& index, const std::string& name, Check check) {
+    const int position = index.criterionPosition(name);
+    if (position < 0) return;
+    const std::vector<int>& ids = index.cellIds(position);
+    std::size_t k = 0;
+    for (alt& cell : index.criterionAt(position).alts) check(cell, ids[k++]);
+}
+
+void checkSimpleRule(const CellIndex& index, const PreparedRule& r) {
+    forEachCell(index, r.rule.criterion, [&](alt& cell, int id) {
+        if (r.constraint)
+            constraintMainCheck(index, r, cell, id);
         else
-            weightedMainCheck(index, rule, cell);
-    }
+            weightedMainCheck(index, r, cell, id);
+    });
 }
 
-void checkProductionRule(const CellIndex& index, const Rule& rule) {
-    crit* c = index.criterion(rule.ifCriterion);
-    if (!c) return;
-    for (alt& cell : c->alts) {
-        const auto applies = condition(cell.value, rule.ifComparison, rule.ifValue);
-        if (!applies) continue;
-        if (isConstraintRequirement(rule.requirement)) {
-            if (*applies) constraintMainCheck(index, rule, cell);
-        } else if (isWeightedRequirement(rule.requirement)) {
+void checkProductionRule(const CellIndex& index, const PreparedRule& r) {
+    forEachCell(index, r.rule.ifCriterion, [&](alt& cell, int id) {
+        const auto applies = condition(cell.value, r.ifComparison, r.rule.ifValue);
+        if (!applies) return;
+        if (r.constraint) {
+            if (*applies) constraintMainCheck(index, r, cell, id);
+        } else if (r.weighted) {
             if (*applies)
-                weightedMainCheck(index, rule, cell);
+                weightedMainCheck(index, r, cell, id);
             else
-                gainWeight(cell, rule); // a rule whose "Если" part does not apply counts as met
+                gainWeight(cell, r.rule); // a rule whose "Если" part does not apply counts as met
         }
-    }
+    });
 }
 
 void resetCells(Task& task) {
@@ -138,45 +177,46 @@ void resetCells(Task& task) {
 // ---------------------------------------------------------------- Pareto set
 
 // The raw values of the alternatives of parList (rows, in parList order) under every criterion
-// (columns, in critList order); a missing cell is NaN, which counts for neither side.
+// (columns, in critList order), oriented so that larger is better (values of a criterion where
+// smaller is better are negated). A missing cell is NaN, which counts for neither side.
 struct ValueTable {
     std::vector<par*> alternatives;
-    std::vector<bool> largerIsBetter;
+    std::size_t criteria = 0;
     std::vector<double> values; // row-major
 
-    double value(std::size_t row, std::size_t column) const {
-        return values[row * largerIsBetter.size() + column];
-    }
+    const double* row(std::size_t r) const { return values.data() + r * criteria; }
 };
 
 ValueTable valueTable(Task& task) {
     ValueTable table;
     const CellIndex index(task);
     for (par& p : task.parList) table.alternatives.push_back(&p);
-    for (const crit& c : task.critList) table.largerIsBetter.push_back(c.best > c.worst);
-    table.values.reserve(table.alternatives.size() * table.largerIsBetter.size());
-    for (const par* p : table.alternatives)
-        for (const crit& c : task.critList) {
-            const alt* cell = index.cell(c, p->name);
-            table.values.push_back(cell ? cell->value : std::numeric_limits<double>::quiet_NaN());
+    table.criteria = static_cast<std::size_t>(index.criterionCount());
+    table.values.reserve(table.alternatives.size() * table.criteria);
+    for (const par* p : table.alternatives) {
+        const int id = index.alternativeId(p->name);
+        for (int position = 0; position < index.criterionCount(); ++position) {
+            const crit& c = index.criterionAt(position);
+            const alt* cell = index.cell(position, id);
+            const double value = cell ? cell->value : std::numeric_limits<double>::quiet_NaN();
+            table.values.push_back(c.best > c.worst ? value : -value);
         }
+    }
     return table;
 }
 
 void dominanceTest(const ValueTable& table, std::size_t a, std::size_t b) {
+    const double* va = table.row(a);
+    const double* vb = table.row(b);
+    // Only whether each side is somewhere better matters, so the scan stops once both are.
+    constexpr std::size_t block = 16;
     int betterA = 0;
     int betterB = 0;
-    for (std::size_t k = 0; k < table.largerIsBetter.size(); ++k) {
-        const double va = table.value(a, k);
-        const double vb = table.value(b, k);
-        const bool aAbove = va > vb;
-        const bool bAbove = va < vb;
-        if (table.largerIsBetter[k]) {
-            betterA += aAbove;
-            betterB += bAbove;
-        } else {
-            betterA += bAbove;
-            betterB += aAbove;
+    for (std::size_t first = 0; first < table.criteria && !(betterA && betterB); first += block) {
+        const std::size_t last = std::min(first + block, table.criteria);
+        for (std::size_t k = first; k < last; ++k) {
+            betterA |= va[k] > vb[k];
+            betterB |= va[k] < vb[k];
         }
     }
     table.alternatives[b]->optimal = betterB > 0;
@@ -237,10 +277,11 @@ Status checkRules(Task& task) {
     if (!task.byRules) return Status::success();
     const CellIndex index(task);
     for (const Rule& rule : task.ruleList) {
+        const PreparedRule prepared(index, rule);
         if (rule.isProduction())
-            checkProductionRule(index, rule);
+            checkProductionRule(index, prepared);
         else
-            checkSimpleRule(index, rule);
+            checkSimpleRule(index, prepared);
     }
     return Status::success();
 }
@@ -299,8 +340,9 @@ Status aggregateAndRank(Task& task) {
         if (p.optimal) task.resList.push_front({true, p.name, 0});
     const CellIndex index(task);
     for (res& r : task.resList) {
-        for (const crit& c : task.critList) {
-            const alt* cell = index.cell(c, r.name);
+        const int id = index.alternativeId(r.name);
+        for (int position = 0; position < index.criterionCount(); ++position) {
+            const alt* cell = index.cell(position, id);
             if (!cell) continue; // the completeness check keeps this from happening
             if (!cell->violated.empty()) r.feasible = false;
             r.total = static_cast<double>(static_cast<long double>(r.total) + cell->score);

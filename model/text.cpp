@@ -1,5 +1,6 @@
 #include "model/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -20,25 +21,41 @@ std::string ChCase(std::string_view text) {
 namespace {
 
 // The 15 significant digits of |value| (trailing zeros dropped) and the exponent e of the
-// form 0.d1d2... × 10^e.
+// form 0.d1d2... × 10^e. Digits live in a small buffer: value text is written very often.
 struct Digits {
-    std::string digits;
+    char digits[24];
+    int count = 0;
     int exponent = 0;
+
+    std::string_view view(int from = 0, int to = -1) const {
+        const int end = to < 0 || to > count ? count : to;
+        return {digits + from, static_cast<std::size_t>(end > from ? end - from : 0)};
+    }
 };
+
+// Splits a scientific text "d.ddde±XX" (or "de±XX") into digits and exponent.
+Digits splitScientific(const char* first, const char* last) {
+    Digits out;
+    const char* p = first;
+    for (; p != last && *p != 'e'; ++p)
+        if (*p != '.') out.digits[out.count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), last, exponent);
+    out.exponent = exponent + 1;
+    while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+    return out;
+}
 
 Digits significantDigits(double value) {
     char buf[64];
-    const auto result =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-    const std::string_view text(buf, static_cast<std::size_t>(result.ptr - buf));
-    // text is "d.dddddddddddddde±XX"
-    const auto ePos = text.find('e');
-    Digits out;
-    out.digits += text[0];
-    out.digits.append(text.substr(2, ePos - 2));
-    while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
-    out.exponent = std::atoi(std::string(text.substr(ePos + 1)).c_str()) + 1;
-    return out;
+    // The shortest text that reads back as the same double is the 15-digit rounding whenever
+    // it has no more than 15 digits (15-digit decimals lie several units in the last place of
+    // a double apart); otherwise round to 15 digits.
+    auto result = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    Digits out = splitScientific(buf, result.ptr);
+    if (out.count <= 15) return out;
+    result = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    return splitScientific(buf, result.ptr);
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -50,37 +67,86 @@ std::string_view trimmed(std::string_view text) {
 
 } // namespace
 
-std::string valueText(double value, char separator) {
-    if (value == 0) return "0";
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+// Values with a few decimals (12,5; 1234,56; 0,05) are the common case: when r / 10^k reads
+// back as the very same double for a small k, those digits are the value's 15-digit rounding,
+// which spares the general conversion. Covers 10^-4 <= |value| < 10^9.
+bool appendShortDecimal(std::string& out, double value, char separator) {
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e-4 || magnitude >= 1e9) return false;
+    double scale = 1;
+    for (int k = 1; k <= 6; ++k) {
+        scale *= 10;
+        const double units = std::nearbyint(magnitude * scale);
+        if (units / scale != magnitude) continue;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(units)).ptr;
+        const int count = static_cast<int>(end - digits);
+        if (value < 0) out += '-';
+        if (count > k)
+            out.append(digits, static_cast<std::size_t>(count - k));
+        else
+            out += '0';
+        out += separator;
+        if (count < k) out.append(static_cast<std::size_t>(k - count), '0');
+        out.append(count > k ? digits + (count - k) : digits, end);
+        return true;
+    }
+    return false;
+}
+
+void appendValueText(std::string& out, double value, char separator) {
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "INF" : "-INF";
+        return;
+    }
+    char buf[32];
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        // Whole numbers below 10^15 have at most 15 digits and read the same in every notation.
+        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value)).ptr;
+        out.append(buf, end);
+        return;
+    }
+    if (appendShortDecimal(out, value, separator)) return;
     const Digits d = significantDigits(value);
-    std::string out = value < 0 ? "-" : "";
+    if (value < 0) out += '-';
     const int e = d.exponent;
     if (e >= -3 && e <= 15) {
         if (e >= 1) {
-            std::string whole = d.digits.substr(0, std::min<std::size_t>(e, d.digits.size()));
-            whole.append(static_cast<std::size_t>(e) - whole.size(), '0');
-            out += whole;
-            if (d.digits.size() > static_cast<std::size_t>(e)) {
+            out.append(d.view(0, e));
+            if (e > d.count) out.append(static_cast<std::size_t>(e - d.count), '0');
+            if (d.count > e) {
                 out += separator;
-                out += d.digits.substr(static_cast<std::size_t>(e));
+                out.append(d.view(e));
             }
         } else {
             out += '0';
             out += separator;
             out.append(static_cast<std::size_t>(-e), '0');
-            out += d.digits;
+            out.append(d.view());
         }
-        return out;
+        return;
     }
     out += d.digits[0];
-    if (d.digits.size() > 1) {
+    if (d.count > 1) {
         out += separator;
-        out += d.digits.substr(1);
+        out.append(d.view(1));
     }
     out += 'E';
-    out += std::to_string(e - 1);
+    const auto end = std::to_chars(buf, buf + sizeof buf, e - 1).ptr;
+    out.append(buf, end);
+}
+
+std::string valueText(double value, char separator) {
+    std::string out;
+    appendValueText(out, value, separator);
     return out;
 }
 
@@ -117,21 +183,33 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
 
 std::string integerText(long long value) { return std::to_string(value); }
 
-std::string fixedText(double value, int decimals) {
+void appendFixedText(std::string& out, double value, int decimals) {
     // value × 10^decimals is exact in long double for the few decimals used here, so an exact
     // half is recognised and goes away from zero; anything else rounds to the nearest.
     long double scaled = value;
     for (int i = 0; i < decimals; ++i) scaled *= 10;
     const long long units = std::llroundl(scaled);
-    std::string digits = std::to_string(units < 0 ? -units : units);
-    if (digits.size() <= static_cast<std::size_t>(decimals))
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    std::string out = units < 0 ? "-" : "";
-    out += digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+    char digits[32];
+    const unsigned long long magnitude =
+        units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    const auto count = static_cast<int>(end - digits);
+    if (units < 0) out += '-';
+    if (count > decimals)
+        out.append(digits, static_cast<std::size_t>(count - decimals));
+    else
+        out += '0';
     if (decimals > 0) {
         out += '.';
-        out += digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+        out.append(static_cast<std::size_t>(std::max(0, decimals - count)), '0');
+        const int fromDigit = count > decimals ? count - decimals : 0;
+        out.append(digits + fromDigit, static_cast<std::size_t>(count - fromDigit));
     }
+}
+
+std::string fixedText(double value, int decimals) {
+    std::string out;
+    appendFixedText(out, value, decimals);
     return out;
 }
 

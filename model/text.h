@@ -18,6 +18,7 @@ std::string ChCase(std::string_view text);
 // exponents -3..15 of the form 0.d1d2...×10^e, scientific ("1E-5", "1E16") otherwise; the
 // decimal separator is `separator`; no thousands separators. Zero is "0".
 std::string valueText(double value, char separator);
+void appendValueText(std::string& out, double value, char separator);
 
 // Reads value text: leading and trailing blanks allowed, scientific notation accepted. Either
 // "," or "." is taken as the decimal separator, so a text written under one regional setting
@@ -33,6 +34,7 @@ std::string integerText(long long value);
 
 // Fixed notation with `decimals` digits after a point, whatever the regional settings.
 std::string fixedText(double value, int decimals);
+void appendFixedText(std::string& out, double value, int decimals);
 
 // The noun form that follows a count: `one` for 1, 21, ...; `few` for 2-4, 22-24, ...; `many`
 // for 0, 5-20, 25-30, ... (last two digits 11-14 always take `many`).

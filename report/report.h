@@ -1,7 +1,7 @@
 #pragma once
 // The report of a task and its last evaluation: the source data, the Pareto-optimal set, the
-// calculated scores, the totals and a conclusion naming the rational alternative(s). Each
-// element of the result is one paragraph (Windows-1251).
+// calculated scores, the totals and a conclusion naming the rational alternative(s), in
+// Windows-1251.
 
 #include "model/status.h"
 #include "model/task.h"
@@ -21,11 +21,14 @@ struct ReportOptions {
     char separator = ','; // decimal separator of values (scores always use a point)
 };
 
-// Builds the report. Like the report command it re-aggregates the task (rebuilding resList
+// Builds the report into `text`, one paragraph per line, each ended by "\n". Like the report command it re-aggregates the task (rebuilding resList
 // from parList, which keeps only feasible results afterwards) and, with calculated data on in
 // an evaluation by criteria, leaves the bare criterion scores in the cells. Fails only when
 // the re-aggregation is abandoned (kind Evaluation); a task edited since the evaluation is
 // reported as far as it goes, never failing.
+Status buildReport(Task& task, const ReportOptions& options, std::string& text);
+
+// The same report as one element per paragraph.
 Status buildReport(Task& task, const ReportOptions& options, std::vector<std::string>& lines);
 
 } // namespace kestrova

@@ -96,3 +96,19 @@ TEST(Codepage, AgreesWithTheSystemConverterOnEveryByte) {
     EXPECT_FALSE(fitsCp1251("日本"));
     EXPECT_FALSE(toCp1251("\xff").has_value());
 }
+
+TEST(ValueText, ShortDecimalsAgreeWithTheFifteenDigitRounding) {
+    // Every value written the quick way must read as the general conversion would write it.
+    for (double v : {0.1, 0.05, 1234.56, 0.0001, 0.00012, 999999999.5, 12.345678, 0.3 - 0.1,
+                     1.0 / 3, 2.675, 1e-4 * 3, 123456.789012, 0.000123456})
+        for (double signed_ : {v, -v}) {
+            const std::string text = valueText(signed_, '.');
+            EXPECT_EQ(*parseNumber(text), std::stod(text)) << text;
+            char general[40];
+            std::snprintf(general, sizeof general, "%.15g", signed_);
+            EXPECT_EQ(std::stod(text), std::stod(general)) << text << " vs " << general;
+        }
+    EXPECT_EQ(valueText(0.3 - 0.1, ','), "0,2");
+    EXPECT_EQ(valueText(-0.05, ','), "-0,05");
+    EXPECT_EQ(valueText(0.00005, ','), "5E-5");
+}
