@@ -106,10 +106,10 @@ int runReport(const Options& options, std::ostream& out, std::ostream& err) {
         reportOptions.sections[i] = options.sections[i] == '1';
     reportOptions.paretoOn = options.pareto;
     reportOptions.separator = options.separator;
-    std::vector<std::string> lines;
-    if (const Status status = buildReport(task, reportOptions, lines); !status.ok())
+    std::string text;
+    if (const Status status = buildReport(task, reportOptions, text); !status.ok())
         return failure(status, err);
-    for (const std::string& line : lines) out << toUtf8(line) << '\n';
+    out << toUtf8(text);
     return exitDone;
 }
 
