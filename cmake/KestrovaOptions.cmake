@@ -2,7 +2,10 @@
 # macros; every target of the project links it.
 add_library(kestrova_options INTERFACE)
 target_compile_features(kestrova_options INTERFACE cxx_std_20)
-target_compile_options(kestrova_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(kestrova_options INTERFACE -Wall -Wextra -Wpedantic
+    # GCC 12 reports string concatenations inlined at -O3 as overlapping copies (a known
+    # false positive of its -Wrestrict).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_compile_definitions(kestrova_options INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
