@@ -1,26 +1,436 @@
-#include "scripted_dialogs.h"
-#include "ui/forms.h"
-#include "ui/main_window.h"
-#include "ui/session.h"
+// The main window: its menus, the session commands (New, Save, Save As, Open, the recent
+// files, the autosave) and the exit.
+#include "shell_fixture.h"
+
+#include "settings/settings.h"
+#include "storage/faulty_file_system.h"
+#include "storage/task_text.h"
+#include "ui/alternatives_editor.h"
 #include "ui/settings_window.h"
 
-#include <QtTest>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTimer>
 
-#include <memory>
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+QAction* item(TForm1& main, const char* name) {
+    return main.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+bool triggered(TForm1& main, const char* name) {
+    QAction* action = item(main, name);
+    if (!action) return false;
+    action->trigger();
+    return true;
+}
+
+QStringList menuCaptions(TForm1& main) {
+    QStringList captions;
+    if (auto* history = main.findChild<QMenu*>(QStringLiteral("N15")))
+        for (QAction* entry : history->actions())
+            captions << entry->text();
+    return captions;
+}
+
+// Closes the modal window that the next step opens.
+void closeNextModalWindow() {
+    QTimer::singleShot(0, [] {
+        if (auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget())) window->reject();
+    });
+}
+
+const std::string firstExampleAlternative = kestrova::cp("Альфа Про 14");
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void createsEveryWindowOnceWithTheMainWindowFirst() {
-        ScriptedDialogs::install();
-        Session session;
-        Forms forms;
-        createForms(session, forms);
-        std::unique_ptr<TForm1> main(forms.form1);
-        main->show();
-        QCOMPARE(main->windowTitle(), QStringLiteral("Kestrova"));
-        QVERIFY(forms.form18 != nullptr);
-        QCOMPARE(forms.form18->parent(), static_cast<QObject*>(main.get()));
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
+        QVERIFY(shell.forms.form18 != nullptr);
+        QCOMPARE(shell.forms.form18->parent(), static_cast<QObject*>(&main));
+    }
+
+    void menuItemsHaveTheirCaptionsShortcutsIconsAndStartState_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<bool>("enabled");
+        const auto row = [](const char* name, const char* caption, QKeySequence shortcut, bool enabled) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(caption) << shortcut << enabled;
+        };
+        row("N9", "&Новый", QKeySequence(QStringLiteral("Ctrl+N")), true);
+        row("N7", "&Сохранить", QKeySequence(QStringLiteral("Ctrl+S")), false);
+        row("N10", "С&охранить как", QKeySequence(QStringLiteral("Shift+Ctrl+F2")), true);
+        row("N8", "&Загрузить", QKeySequence(QStringLiteral("Ctrl+O")), true);
+        row("Exit1", "&Выход", QKeySequence(QStringLiteral("Alt+X")), true);
+        row("Alternatives1", "&Альтернативы", {}, true);
+        row("Criteria1", "Кри&терии", {}, true);
+        row("Rules1", "П&равила", {}, true);
+        row("N3", "По &критериям", {}, true);
+        row("N4", "По &правилам", {}, true);
+        row("N5", "По критериям &и правилам", {}, true);
+        row("N11", "&Отчёт", {}, false);
+        row("N17", "С&ловарь", {}, true);
+        row("N13", "&Настройка", {}, true);
+        row("N2", "", QKeySequence(QStringLiteral("Alt+F4")), true);
+    }
+    void menuItemsHaveTheirCaptionsShortcutsIconsAndStartState() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(bool, enabled);
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        auto* action = main.findChild<QAction*>(name);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut(), shortcut);
+        QCOMPARE(action->isEnabled(), enabled);
+        if (name != QLatin1String("N2")) QVERIFY(!action->icon().isNull());
+    }
+
+    void submenusAndHintAreInPlace() {
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        auto* history = main.findChild<QMenu*>(QStringLiteral("N15"));
+        auto* evaluation = main.findChild<QMenu*>(QStringLiteral("Evalute1"));
+        QVERIFY(history && evaluation);
+        QCOMPARE(history->title(), QStringLiteral("&История"));
+        QVERIFY(!history->menuAction()->isEnabled());
+        QVERIFY(!history->menuAction()->icon().isNull());
+        QCOMPARE(evaluation->title(), QStringLiteral("О&ценка"));
+        QCOMPARE(item(main, "N13")->toolTip(),
+                 QStringLiteral("Находить парето-оптимальное множество перед обработкой данных"));
+    }
+
+    void evaluationSubmenuEnablesTheRuleModesOnlyWithARule() {
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        auto* evaluation = main.findChild<QMenu*>(QStringLiteral("Evalute1"));
+        QVERIFY(evaluation);
+        emit evaluation->aboutToShow();
+        QVERIFY(item(main, "N3")->isEnabled());
+        QVERIFY(!item(main, "N4")->isEnabled());
+        QVERIFY(!item(main, "N5")->isEnabled());
+        shell.session->task.rules.setCell(1, 0, "R1");
+        emit evaluation->aboutToShow();
+        QVERIFY(item(main, "N4")->isEnabled());
+        QVERIFY(item(main, "N5")->isEnabled());
+    }
+
+    void dataItemsOpenTheirWindowsAndRulesNeedACriterion() {
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        shell.dialogs.expect(Kind::Information);
+        QVERIFY(triggered(main, "Rules1"));
+        QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Критерии не определены"));
+        shell.session->task.criteria.setCell(1, 0, "K1");
+        for (const char* name : {"Alternatives1", "Criteria1", "Rules1", "N17", "N13"}) {
+            closeNextModalWindow();
+            QVERIFY2(triggered(main, name), name);
+        }
+        QVERIFY(shell.dialogs.scriptDone());
+    }
+
+    void newAnsweredNoKeepsTheTaskAndYesEmptiesIt() {
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        const QString path = shell.file(QStringLiteral("a.lyr"));
+        shell.sealExample(path);
+        main.setOpenPreset(path);
+        main.N8Click();
+        main.setReportEnabled(true);
+        shell.session->task.byCriteria = true;
+
+        shell.dialogs.expect(Kind::Confirm, false);
+        QVERIFY(triggered(main, "N9"));
+        QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Несохранённые данные будут утеряны"));
+        QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + path);
+
+        shell.dialogs.expect(Kind::Confirm, true);
+        QVERIFY(triggered(main, "N9"));
+        const kestrova::Task& task = shell.session->task;
+        QVERIFY(task.alternatives.cell(0, 0).empty());
+        QVERIFY(task.critList.empty());
+        QCOMPARE(std::distance(task.ctList.begin(), task.ctList.end()), 5L); // the dictionary again
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
+        QVERIFY(!item(main, "N7")->isEnabled());
+        QVERIFY(!item(main, "N11")->isEnabled());
+        QVERIFY(!task.byCriteria && !task.byRules);
+    }
+
+    void saveOnAnUntitledTaskAsksForANameAndCancellingDisablesSave() {
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        shell.dialogs.expectSaveFile(QString());
+        QVERIFY(triggered(main, "N10"));
+        QVERIFY(!item(main, "N7")->isEnabled());
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
+
+        // A name without extension gets ".lyr"; the saved task opens again.
+        shell.session->task.alternatives.setCell(0, 0, "A1");
+        shell.dialogs.expectSaveFile(shell.file(QStringLiteral("task")));
+        QVERIFY(triggered(main, "N10"));
+        const QString saved = shell.file(QStringLiteral("task.lyr"));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + saved);
+        QVERIFY(item(main, "N7")->isEnabled());
+        QCOMPARE(main.recentFiles().entries(), QStringList{saved});
+        QCOMPARE(shell.sideText("History.res"), nativePath(saved) + "\r\n");
+        shell.session->task.alternatives.setCell(0, 0, "changed");
+        main.setOpenPreset(saved);
+        main.N8Click();
+        QCOMPARE(shell.session->task.alternatives.cell(0, 0), std::string("A1"));
+        QVERIFY(shell.dialogs.scriptDone());
+    }
+
+    void saveWritesTheCurrentFileAndSaveAsMovesTheRecentList() {
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        const QString a = shell.file(QStringLiteral("a.lyr"));
+        const QString b = shell.file(QStringLiteral("b.lyr"));
+        const QString c = shell.file(QStringLiteral("c.lyr"));
+        shell.sealExample(a);
+        shell.sealExample(c);
+        for (const QString& path : {c, a}) {
+            main.setOpenPreset(path);
+            main.N8Click();
+        }
+        QCOMPARE(main.recentFiles().entries(), (QStringList{a, c}));
+
+        shell.session->task.alternatives.setCell(0, 0, "saved");
+        QVERIFY(triggered(main, "N7")); // no dialog: the task has its file
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + a);
+
+        shell.dialogs.expectSaveFile(QString()); // Save As cancelled: nothing moves
+        QVERIFY(triggered(main, "N10"));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + a);
+        QCOMPARE(main.recentFiles().entries(), (QStringList{a, c}));
+
+        shell.dialogs.expectSaveFile(b);
+        QVERIFY(triggered(main, "N10"));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + b);
+        QCOMPARE(main.recentFiles().entries(), (QStringList{b, c}));
+        QCOMPARE(menuCaptions(main), (QStringList{QStringLiteral("&1 ") + b, QStringLiteral("&2 ") + c}));
+        QCOMPARE(shell.sideText("History.res"), nativePath(b) + "\r\n" + nativePath(c) + "\r\n");
+
+        main.setOpenPreset(a);
+        main.N8Click();
+        QCOMPARE(shell.session->task.alternatives.cell(0, 0), std::string("saved"));
+        QVERIFY(shell.dialogs.scriptDone());
+    }
+
+    void recentListKeepsItsCapacityAndMovesEntriesUp() {
+        RecentFiles recent;
+        for (const char* path : {"a", "b", "c", "d"})
+            recent.moveToTop(QString::fromLatin1(path));
+        QCOMPARE(recent.entries(), (QStringList{QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("b")}));
+        recent.moveToTop(QStringLiteral("b"));
+        QCOMPARE(recent.entries(), (QStringList{QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("c")}));
+        recent.setCapacity(1);
+        QCOMPARE(recent.entries(), QStringList{QStringLiteral("b")});
+        QCOMPARE(readHistoryText("x\r\n  \t\r\n\r\n y \r\nz"),
+                 (QStringList{QStringLiteral("x"), QStringLiteral(" y "), QStringLiteral("z")}));
+    }
+
+    void openingAFourthFileDropsTheOldestAndAListedFileMovesFirst() {
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        QStringList paths;
+        for (const char* name : {"1.lyr", "2.lyr", "3.lyr", "4 & more.lyr"}) {
+            paths << shell.file(QString::fromLatin1(name));
+            shell.sealExample(paths.last());
+        }
+        for (int i = 0; i < 3; ++i) {
+            main.setOpenPreset(paths[i]);
+            main.N8Click();
+        }
+        auto* history = main.findChild<QMenu*>(QStringLiteral("N15"));
+        QVERIFY(history && history->menuAction()->isEnabled());
+        history->actions().at(2)->trigger(); // the third entry, the first file, moves first
+        QCOMPARE(main.recentFiles().entries(), (QStringList{paths[0], paths[2], paths[1]}));
+        main.setOpenPreset(paths[3]);
+        main.N8Click();
+        QCOMPARE(main.recentFiles().entries(), (QStringList{paths[3], paths[0], paths[2]}));
+        QCOMPARE(menuCaptions(main).first(), QStringLiteral("&1 ") + shell.file(QStringLiteral("4 && more.lyr")));
+    }
+
+    void recentEntryWhoseFileIsGoneWarnsAndStays() {
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        const QString path = shell.file(QStringLiteral("gone.lyr"));
+        shell.sealExample(path);
+        main.setOpenPreset(path);
+        main.N8Click();
+        QVERIFY(QFile::remove(path));
+        shell.dialogs.expect(Kind::Warning);
+        main.findChild<QMenu*>(QStringLiteral("N15"))->actions().first()->trigger();
+        QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Файл %1 не найден").arg(path));
+        QCOMPARE(main.recentFiles().entries(), QStringList{path});
+    }
+
+    void aDamagedTaskFileChangesNothing_data() {
+        QTest::addColumn<QByteArray>("sealedText"); // empty: the bytes below are not sealed at all
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not sealed") << QByteArray() << QByteArray("plain words, no container");
+        QTest::newRow("text breaks off") << QByteArray("A1\r\nA2\r\n---") << QByteArray();
+        QTest::newRow("matrix size no number") << QByteArray("A1\r\n---\xea\xee\xed\xe5\xf6 Form2---\r\n"
+                                                             "---\xea\xee\xed\xe5\xf6 Form3---\r\n"
+                                                             "---\xea\xee\xed\xe5\xf6 Form4---\r\nx")
+                                               << QByteArray();
+    }
+    void aDamagedTaskFileChangesNothing() {
+        QFETCH(QByteArray, sealedText);
+        QFETCH(QByteArray, bytes);
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        const QString good = shell.file(QStringLiteral("good.lyr"));
+        shell.sealExample(good);
+        main.setOpenPreset(good);
+        main.N8Click();
+        const QString bad = shell.file(QStringLiteral("bad.lyr"));
+        if (sealedText.isEmpty())
+            ShellFixture::writeBytes(bad, bytes);
+        else
+            shell.seal(bad, sealedText.toStdString());
+        const QByteArray badBefore = ShellFixture::readBytes(bad);
+        const std::string before = kestrova::WriteTaskText(shell.session->task, ',');
+
+        shell.dialogs.expectOpenFile(bad).expect(Kind::Error);
+        QVERIFY(triggered(main, "N8"));
+        QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Файл повреждён"));
+        QVERIFY(kestrova::WriteTaskText(shell.session->task, ',') == before);
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + good);
+        QCOMPARE(main.recentFiles().entries(), QStringList{good});
+        QCOMPARE(ShellFixture::readBytes(bad), badBefore);
+        QVERIFY(QDir(shell.home.path()).entryList({QStringLiteral("~*.tmp")}, QDir::Files).isEmpty());
+
+        shell.dialogs.expectOpenFile(QString()); // the next open asks again
+        QVERIFY(triggered(main, "N8"));
+        QVERIFY(shell.dialogs.scriptDone());
+    }
+
+    void autosaveWritesOnlyTheAutosaveFile() {
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        const QString a = shell.file(QStringLiteral("a.lyr"));
+        shell.sealExample(a);
+        main.setOpenPreset(a);
+        main.N8Click();
+        const QByteArray historyBefore = ShellFixture::readBytes(shell.file(QStringLiteral("History.res")));
+        const QByteArray aBefore = ShellFixture::readBytes(a);
+        shell.session->task.alternatives.setCell(0, 0, "autosaved");
+
+        kestrova::Settings settings;
+        settings.autosave = true;
+        settings.autosaveMinutes = 5;
+        main.applySettings(settings);
+        QVERIFY(main.autosaveTimer().isActive());
+        QCOMPARE(main.autosaveTimer().interval(), 300000);
+
+        main.setSavePreset(QStringLiteral("1")); // a caller's request survives the autosave
+        main.Timer1Timer();
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + a);
+        QCOMPARE(main.recentFiles().entries(), QStringList{a});
+        QCOMPARE(ShellFixture::readBytes(shell.file(QStringLiteral("History.res"))), historyBefore);
+        QCOMPARE(ShellFixture::readBytes(a), aBefore);
+        shell.dialogs.expectSaveFile(QString());
+        main.N7Click(); // runs the kept Save As request
+        QVERIFY(shell.dialogs.scriptDone());
+
+        main.setOpenPreset(shell.file(QStringLiteral("~auto.lyr")));
+        main.N8Click();
+        QCOMPARE(shell.session->task.alternatives.cell(0, 0), std::string("autosaved"));
+    }
+
+    void autosaveFiresWhileAModalWindowIsOpenAndLeavesItOpen() {
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        auto* timer = main.findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
+        timer->start(10);
+        const QString autosave = shell.file(QStringLiteral("~auto.lyr"));
+        bool stillOpen = false;
+        QTimer::singleShot(300, [&] {
+            stillOpen = shell.forms.form2->isVisible();
+            shell.forms.form2->reject();
+        });
+        QVERIFY(triggered(main, "Alternatives1"));
+        QVERIFY(stillOpen);
+        QVERIFY(QFile::exists(autosave));
+        timer->stop();
+    }
+
+    void aSaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy() {
+        kestrova::FaultyFileSystem faulty;
+        ShellFixture shell(faulty);
+        TForm1& main = shell.createWindows();
+        const QString a = shell.file(QStringLiteral("a.lyr"));
+        shell.sealExample(a);
+        main.setOpenPreset(a);
+        main.N8Click();
+        const QByteArray before = ShellFixture::readBytes(a);
+
+        faulty.failWritesAfter(100); // the disk fills up during the write
+        shell.dialogs.expect(Kind::Error);
+        QVERIFY(triggered(main, "N7"));
+        QVERIFY2(shell.dialogs.lastText().startsWith(QStringLiteral("Файл %1 не сохранён:\n").arg(a)),
+                 qPrintable(shell.dialogs.lastText()));
+        QCOMPARE(ShellFixture::readBytes(a), before);
+        faulty.heal();
+
+        const QString vanished = shell.file(QStringLiteral("gone/b.lyr"));
+        shell.dialogs.expectSaveFile(vanished).expect(Kind::Error);
+        QVERIFY(triggered(main, "N10"));
+        QVERIFY(shell.dialogs.lastText().contains(vanished));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + a);
+        QCOMPARE(main.recentFiles().entries(), QStringList{a});
+
+        QVERIFY(triggered(main, "N7")); // the program goes on and saves again
+        QVERIFY(shell.dialogs.scriptDone());
+        QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
+    }
+
+    void exitAsksWhenTheSettingsSaySo_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<bool>("confirmExit");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Alt+X, answered No") << false << true << false << false;
+        QTest::newRow("Alt+X, answered Yes") << false << true << true << true;
+        QTest::newRow("Alt+X, no question") << false << false << false << true;
+        QTest::newRow("close box, answered No") << true << true << false << false;
+        QTest::newRow("close box, answered Yes") << true << true << true << true;
+    }
+    void exitAsksWhenTheSettingsSaySo() {
+        QFETCH(bool, closeBox);
+        QFETCH(bool, confirmExit);
+        QFETCH(bool, answer);
+        QFETCH(bool, ends);
+        ShellFixture shell;
+        TForm1& main = shell.createWindows();
+        main.show();
+        shell.session->settings.confirmExit = confirmExit;
+        const QString autosave = shell.file(QStringLiteral("~auto.lyr"));
+        shell.sealExample(autosave);
+        if (confirmExit) shell.dialogs.expect(Kind::Confirm, answer);
+        if (closeBox)
+            main.close();
+        else
+            QVERIFY(triggered(main, "Exit1"));
+        if (confirmExit) QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Выйти из программы?"));
+        QCOMPARE(main.isVisible(), !ends);
+        QCOMPARE(QFile::exists(autosave), !ends);
+        QVERIFY(shell.dialogs.scriptDone());
     }
 };
 

@@ -1,0 +1,23 @@
+#pragma once
+// Icons of the main menu's items: the desktop theme's icon when the theme has one, otherwise
+// a small drawing bundled with the program.
+
+#include <QIcon>
+
+enum class MenuIcon {
+    New,
+    Save,
+    SaveAs,
+    Open,
+    History,
+    Exit,
+    Alternatives,
+    Criteria,
+    Rules,
+    Evaluation,
+    Report,
+    Dictionary,
+    Settings,
+};
+
+QIcon menuIcon(MenuIcon icon);
