@@ -1,0 +1,163 @@
+// Start-up and end of the program: temporary files, the side files' loading, the autosave of a
+// run that did not end properly and the command-line file.
+#include "shell_fixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+const QString autosaveQuestion =
+    QStringLiteral("Прошлый сеанс работы был завершён некорректно.\nЗагрузить файл автосохранения?");
+const std::string firstExampleAlternative = kestrova::cp("Альфа Про 14");
+
+QStringList temporaryFiles(const ShellFixture& shell) {
+    return QDir(shell.home.path()).entryList({QStringLiteral("~*.tmp")}, QDir::Files);
+}
+
+} // namespace
+
+class ShellStartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void autosaveAnsweredYesRestoresAnUntitledTask() {
+        ShellFixture shell;
+        const QString listed = shell.file(QStringLiteral("listed.lyr"));
+        shell.seal(shell.file(QStringLiteral("History.res")), nativePath(listed) + "\r\n");
+        shell.sealExample(shell.file(QStringLiteral("~auto.lyr")));
+        shell.dialogs.expect(Kind::Confirm, true);
+        TForm1& main = shell.start({shell.file(QStringLiteral("ignored.lyr"))});
+        QCOMPARE(shell.dialogs.texts(), QStringList{autosaveQuestion});
+        QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
+        QVERIFY(!QFile::exists(shell.file(QStringLiteral("~auto.lyr"))));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
+        QCOMPARE(main.recentFiles().entries(), QStringList{listed});
+        auto* save = main.findChild<QAction*>(QStringLiteral("N7"));
+        QVERIFY(save && save->isEnabled());
+        shell.dialogs.expectSaveFile(QString()); // the restored task has no file yet
+        save->trigger();
+        QVERIFY(shell.dialogs.scriptDone());
+    }
+
+    void autosaveAnsweredNoOpensTheCommandLineFile() {
+        ShellFixture shell;
+        shell.seal(shell.file(QStringLiteral("~auto.lyr")), "not a task");
+        const QString task = shell.file(QStringLiteral("task.lyr"));
+        shell.sealExample(task);
+        shell.dialogs.expect(Kind::Confirm, false);
+        TForm1& main = shell.start({task});
+        QVERIFY(!QFile::exists(shell.file(QStringLiteral("~auto.lyr"))));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + task);
+        QCOMPARE(main.recentFiles().entries(), QStringList{task});
+        QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
+        QVERIFY(shell.dialogs.scriptDone());
+    }
+
+    void aCommandLineFileThatIsMissingIsReported() {
+        ShellFixture shell;
+        const QString missing = shell.file(QStringLiteral("missing.lyr"));
+        shell.dialogs.expect(Kind::Error);
+        TForm1& main = shell.start({missing});
+        QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Файл %1 не найден").arg(missing));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
+        QVERIFY(shell.session->task.critList.empty());
+    }
+
+    void firstStartBuildsTheSideFilesItNeedsAndNoOthers() {
+        ShellFixture shell;
+        TForm1& main = shell.start();
+        QVERIFY(shell.dialogs.texts().isEmpty());
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
+        QCOMPARE(std::distance(shell.session->task.ctList.begin(), shell.session->task.ctList.end()), 5L);
+        QVERIFY(QFile::exists(shell.file(QStringLiteral("Lexicon.res"))));
+        QVERIFY(!QFile::exists(shell.file(QStringLiteral("Options.res"))));
+        QVERIFY(!QFile::exists(shell.file(QStringLiteral("History.res"))));
+        QVERIFY(!main.autosaveTimer().isActive());
+    }
+
+    void staleTemporaryFilesGoAtStartAndAtTheEnd() {
+        ShellFixture shell;
+        const QString stale = shell.file(QStringLiteral("~3.tmp"));
+        ShellFixture::writeBytes(stale, "plain text left behind");
+        QFile(stale).setPermissions(QFileDevice::ReadOwner);
+        QVERIFY(QDir(shell.home.path()).mkdir(QStringLiteral("~9.tmp")));
+        ShellFixture::writeBytes(shell.file(QStringLiteral("keep.tmp")), "x");
+        shell.start();
+        QVERIFY(temporaryFiles(shell).isEmpty());
+        QVERIFY(QFileInfo(shell.file(QStringLiteral("~9.tmp"))).isDir());
+        QVERIFY(QFile::exists(shell.file(QStringLiteral("keep.tmp"))));
+
+        ShellFixture::writeBytes(shell.file(QStringLiteral("~1.tmp")), "x");
+        shell.main.reset();
+        endProgram(*shell.session);
+        QVERIFY(temporaryFiles(shell).isEmpty());
+    }
+
+    void recentFilesAreReadSkippingBlankLinesAndCutToTheCapacity_data() {
+        QTest::addColumn<QByteArray>("options"); // empty: no Options.res
+        QTest::addColumn<int>("kept");
+        QTest::newRow("designed capacity") << QByteArray() << 3;
+        QTest::newRow("nine remembered") << QByteArray("1\r\n011\r\n9\r\n1111\r\n") << 4;
+        QTest::newRow("one remembered") << QByteArray("1\r\n011\r\n1\r\n1111\r\n") << 1;
+    }
+    void recentFilesAreReadSkippingBlankLinesAndCutToTheCapacity() {
+        QFETCH(QByteArray, options);
+        QFETCH(int, kept);
+        ShellFixture shell;
+        shell.seal(shell.file(QStringLiteral("History.res")), "/d/a.lyr\r\n \t \r\n/d/b.lyr\r\n/d/c.lyr\r\n /d/d.lyr\r\n");
+        if (!options.isEmpty()) shell.seal(shell.file(QStringLiteral("Options.res")), options.toStdString());
+        TForm1& main = shell.start();
+        const QStringList all{QStringLiteral("/d/a.lyr"), QStringLiteral("/d/b.lyr"),
+                              QStringLiteral("/d/c.lyr"), QStringLiteral(" /d/d.lyr")};
+        QCOMPARE(main.recentFiles().entries(), all.first(kept));
+        auto* history = main.findChild<QMenu*>(QStringLiteral("N15"));
+        QVERIFY(history);
+        QCOMPARE(history->actions().size(), kept);
+        QCOMPARE(history->actions().first()->text(), QStringLiteral("&1 /d/a.lyr"));
+        QVERIFY(history->menuAction()->isEnabled());
+    }
+
+    void aDamagedSideFileIsReportedOnceAndReplacedByDefaults_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("History.res") << QStringLiteral("History.res")
+                                     << QStringLiteral("Файл History.res повреждён.") << false;
+        QTest::newRow("Lexicon.res") << QStringLiteral("Lexicon.res")
+                                     << QStringLiteral("Файл Lexicon.res повреждён,\nБудет восстановлен исходный вариант.")
+                                     << true;
+        QTest::newRow("Options.res") << QStringLiteral("Options.res")
+                                     << QStringLiteral("Файл Options.res повреждён.") << false;
+    }
+    void aDamagedSideFileIsReportedOnceAndReplacedByDefaults() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(bool, rewritten);
+        ShellFixture shell;
+        ShellFixture::writeBytes(shell.file(name), "sealed under some other key");
+        shell.dialogs.expect(Kind::Error);
+        TForm1& main = shell.start();
+        QCOMPARE(shell.dialogs.texts(), QStringList{message});
+        QCOMPARE(QFile::exists(shell.file(name)), rewritten);
+        QVERIFY(main.recentFiles().isEmpty());
+        QVERIFY(shell.session->settings == kestrova::Settings());
+        QCOMPARE(std::distance(shell.session->task.ctList.begin(), shell.session->task.ctList.end()), 5L);
+        QVERIFY(temporaryFiles(shell).isEmpty());
+    }
+
+    void programFolderFollowsKestrovaHome() {
+        ShellFixture shell;
+        QCOMPARE(shell.session->programFolder, QDir(shell.home.path()).absolutePath() + QLatin1Char('/'));
+        QVERIFY(shell.session->setupStatus.ok());
+        const QString nested = shell.home.path() + QStringLiteral("/not/yet");
+        qputenv("KESTROVA_HOME", nested.toUtf8());
+        QCOMPARE(resolveProgramFolder(), nested + QLatin1Char('/'));
+        QVERIFY(QFileInfo(nested).isDir());
+    }
+};
+
+QTEST_MAIN(ShellStartupTest)
+#include "shell_startup_test.moc"
