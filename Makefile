@@ -18,8 +18,9 @@ $(BUILD)/CMakeCache.txt:
 build: bootstrap $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The example is looked for when the program starts, after the build has sealed it.
 run: build
-	$(BUILD)/ui/kestrova $(if $(wildcard $(BUILD)/$(EXAMPLE)),$(BUILD)/$(EXAMPLE),)
+	$(BUILD)/ui/kestrova $$(test -f $(BUILD)/$(EXAMPLE) && echo $(BUILD)/$(EXAMPLE))
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -20,9 +20,9 @@ class Session;
 kestrova::Status writeTaskFile(Session& session, const QString& path);
 
 // Reads the task file `path` into the session: the dictionary is loaded again, the file's
-// categories are laid over it and its words sorted; the mode flags stay. Refused (the
-// container refused it) and Layout (its text does not follow the task layout) leave the
-// session's task exactly as it was; Io says the file could not be read.
+// categories are laid over it and its words sorted; the mode flags stay. Refused (the file is
+// missing or the container refused it) and Layout (its text does not follow the task layout)
+// leave the session's task exactly as it was; Io says the file could not be read.
 kestrova::Status readTaskFile(Session& session, const QString& path, QWidget* parent);
 
 // Loads the dictionary from Lexicon.res, or builds the built-in categories and writes them as
