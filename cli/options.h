@@ -7,6 +7,16 @@
 
 namespace kestrova::cli {
 
+// Exit codes of kestrova-cli.
+enum ExitCode {
+    exitDone = 0,
+    exitIo = 1,
+    exitUsage = 2,
+    exitRefused = 3,
+    exitIncomplete = 4,
+    exitLayout = 5,
+};
+
 struct Options {
     std::string command;
     std::vector<std::string> positional;

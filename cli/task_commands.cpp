@@ -1,5 +1,7 @@
 #include "cli/task_commands.h"
 
+#include "cli/sealed_input.h"
+#include "cli/storage_commands.h"
 #include "dictionary/dictionary.h"
 #include "model/codepage.h"
 #include "model/evaluation.h"
@@ -15,14 +17,6 @@
 namespace kestrova::cli {
 
 namespace {
-
-// A message of the core (Windows-1251, "\r" for a line break) as terminal text.
-std::string terminalText(const std::string& message) {
-    std::string text = toUtf8(message);
-    for (char& c : text)
-        if (c == '\r') c = '\n';
-    return text;
-}
 
 bool readFile(const std::string& path, std::string& bytes, std::ostream& err) {
     std::ifstream in(path, std::ios::binary);
@@ -40,25 +34,23 @@ bool readFile(const std::string& path, std::string& bytes, std::ostream& err) {
     return true;
 }
 
-// The dictionary a task is read over.
-Dictionary dictionaryFor(const Options&) {
-    Dictionary dictionary = builtInDictionary();
-    sortDictionary(dictionary);
-    return dictionary;
-}
-
-// Loads the task named on the command line as the open command does; returns an exit code.
+// Loads the task named on the command line as the open command does (over the program
+// folder's dictionary); returns an exit code.
 int loadTask(const Options& options, Task& task, std::ostream& err) {
+    const std::string& path = options.positional.at(0);
+    CryptKey key;
+    if (Status status = installationKey(options.configPath, key); !status.ok() && !options.plain)
+        return reportFailure(status, err);
     std::string text;
-    if (!options.plain) {
-        err << "sealed task files are not supported yet; use --plain\n";
-        return exitIo;
+    if (options.plain) {
+        if (!readFile(path, text, err)) return exitIo;
+    } else if (Status status = readSealedFile(key, path, text); !status.ok()) {
+        return reportFailure(status, err);
     }
-    if (!readFile(options.positional.at(0), text, err)) return exitIo;
-    task.ctList = dictionaryFor(options);
+    task.ctList = dictionaryOf(key, programFolder(options.homePath));
     const Status status = ReadTaskText(text, task);
     if (!status.ok()) {
-        err << options.positional.at(0) << ": " << terminalText(status.message) << '\n';
+        err << path << ": " << terminalText(status.message) << '\n';
         return exitLayout;
     }
     sortDictionary(task.ctList);
@@ -71,17 +63,12 @@ EvaluationMode modeOf(const Options& options) {
     return EvaluationMode::Both;
 }
 
-int failure(const Status& status, std::ostream& err) {
-    err << terminalText(status.message) << '\n';
-    return status.kind == StatusKind::Layout ? exitLayout : exitIncomplete;
-}
-
 // Loads the task and evaluates it in the chosen mode; returns an exit code.
 int evaluateTask(const Options& options, Task& task, ResultsView& view, std::ostream& err) {
     if (const int code = loadTask(options, task, err); code != exitDone) return code;
     setEvaluationMode(task, modeOf(options));
     const Status status = runEvaluation(task, options.pareto, view);
-    return status.ok() ? exitDone : failure(status, err);
+    return status.ok() ? exitDone : reportFailure(status, err);
 }
 
 } // namespace
@@ -108,7 +95,7 @@ int runReport(const Options& options, std::ostream& out, std::ostream& err) {
     reportOptions.separator = options.separator;
     std::string text;
     if (const Status status = buildReport(task, reportOptions, text); !status.ok())
-        return failure(status, err);
+        return reportFailure(status, err);
     out << toUtf8(text);
     return exitDone;
 }

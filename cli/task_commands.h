@@ -8,16 +8,6 @@
 
 namespace kestrova::cli {
 
-// Exit codes of kestrova-cli.
-enum ExitCode {
-    exitDone = 0,
-    exitIo = 1,
-    exitUsage = 2,
-    exitRefused = 3,
-    exitIncomplete = 4,
-    exitLayout = 5,
-};
-
 int runEvaluate(const Options& options, std::ostream& out, std::ostream& err);
 int runReport(const Options& options, std::ostream& out, std::ostream& err);
 int runWeights(const Options& options, std::ostream& out, std::ostream& err);

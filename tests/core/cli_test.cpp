@@ -149,3 +149,52 @@ TEST_F(Cli, ExitCodesSayWhatWentWrong) {
         EXPECT_EQ(r.out, "") << c.arguments;
     }
 }
+
+TEST_F(Cli, SealedFilesRoundTripAndEvaluateLikeThePlainText) {
+    const fs::path plain = writeTask(kestrova::testing::studioTask());
+    const fs::path sealed = dir_ / "task.lyr";
+    const fs::path back = dir_ / "back.txt";
+    ASSERT_EQ(run("seal " + plain.string() + " " + sealed.string()).exitCode, 0);
+    EXPECT_NE(slurp(sealed), slurp(plain));
+    ASSERT_EQ(run("unseal " + sealed.string() + " " + back.string()).exitCode, 0);
+    EXPECT_EQ(slurp(back), slurp(plain));
+
+    const CliRun fromPlain = run("evaluate " + plain.string() + " --plain --mode both");
+    const CliRun fromSealed = run("evaluate " + sealed.string() + " --mode both");
+    EXPECT_EQ(fromSealed.exitCode, 0) << fromSealed.err;
+    EXPECT_EQ(fromSealed.out, fromPlain.out);
+    EXPECT_EQ(run("evaluate " + plain.string() + " --mode both").exitCode, 3); // not sealed
+
+    const fs::path packed = dir_ / "packed.lzh";
+    const fs::path unpacked = dir_ / "unpacked.txt";
+    ASSERT_EQ(run("lzh-compress " + plain.string() + " " + packed.string()).exitCode, 0);
+    ASSERT_EQ(run("lzh-decompress " + packed.string() + " " + unpacked.string()).exitCode, 0);
+    EXPECT_EQ(slurp(unpacked), slurp(plain));
+}
+
+TEST_F(Cli, ARefusedFileLeavesTheOutputAloneAndSaysSo) {
+    const fs::path notSealed = writeTask(kestrova::testing::studioTask());
+    const fs::path out = dir_ / "out.txt";
+    const CliRun refused = run("unseal " + notSealed.string() + " " + out.string());
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(refused.err, "Файл повреждён\n");
+    EXPECT_FALSE(fs::exists(out));
+
+    std::ofstream(out, std::ios::binary) << "keep me";
+    EXPECT_EQ(run("unseal " + notSealed.string() + " " + out.string()).exitCode, 3);
+    EXPECT_EQ(slurp(out), "keep me");
+
+    // Sealed under another installation's key.
+    const fs::path sealed = dir_ / "task.lyr";
+    ASSERT_EQ(run("seal " + notSealed.string() + " " + sealed.string()).exitCode, 0);
+    const fs::path otherConf = dir_ / "other.conf";
+    std::ofstream(otherConf) << "[CryptLib1]\nPassword=Other\nAddKey=17\nMultKey=99\n"
+                                "[TCryptLib]\nPassword=123456\nAddKey=5\nMultKey=7\n";
+    EXPECT_EQ(run("unseal " + sealed.string() + " " + out.string() + " --config " + otherConf.string()).exitCode, 3);
+    EXPECT_EQ(slurp(out), "keep me");
+
+    const CliRun noConfig = run("seal " + notSealed.string() + " " + sealed.string() + " --config " +
+                                (dir_ / "missing.conf").string());
+    EXPECT_EQ(noConfig.exitCode, 1);
+    EXPECT_NE(noConfig.err.find("missing.conf"), std::string::npos) << noConfig.err;
+}

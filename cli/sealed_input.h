@@ -1,0 +1,27 @@
+#pragma once
+// What kestrova-cli reads sealed: task files and the program folder's Lexicon.res. The plain
+// text goes through a private temporary folder of the system (never the program folder, which
+// the command line leaves alone) and is removed at once.
+
+#include "dictionary/dictionary.h"
+#include "model/status.h"
+#include "storage/crypt_lib.h"
+
+#include <string>
+
+namespace kestrova::cli {
+
+// The installation key: from --config FILE, else where the program finds its configuration.
+Status installationKey(const std::string& configPath, CryptKey& key);
+
+// Unseals `path` under `key` into `text`. Refused when the container refuses the file.
+Status readSealedFile(const CryptKey& key, const std::string& path, std::string& text);
+
+// The dictionary of the program folder `home`: Lexicon.res when it is there and readable,
+// otherwise the built-in categories (nothing is written). Words sorted by weight.
+Dictionary dictionaryOf(const CryptKey& key, const std::string& home);
+
+// The program folder: `explicitHome`, else $KESTROVA_HOME, else the folder of the program.
+std::string programFolder(const std::string& explicitHome);
+
+} // namespace kestrova::cli
