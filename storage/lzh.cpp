@@ -142,8 +142,8 @@ struct LZH::Areas {
 
     // Inserts the string at position r; leaves the longest match in matchPosition/Length.
     // Bytes 1 to 16 of the two strings are compared as two big-endian words, which order like
-    // the bytes. The words of both children of a node are loaded while the node is being
-    // compared, so each step of the walk waits for one selection instead of two loads.
+    // the bytes. The first words of both children of a node are loaded while the node is
+    // being compared, so each step of the walk waits for a selection instead of two loads.
     void insertNode(int r) {
         const std::uint8_t* key = text + r;
         const std::uint64_t key1 = loadBigEndian(key + 1);
@@ -155,39 +155,35 @@ struct LZH::Areas {
         child[r][0] = child[r][1] = absent;
         int side = 1;
         int next = child[p][1];
-        std::uint64_t word1 = loadBigEndian(text + next + 1); // absent reads the spare bytes
-        std::uint64_t word2 = loadBigEndian(text + next + 9);
+        std::uint64_t word1 = loadBigEndian(text + next + 1); // absent reads spare bytes
         while (next != absent) {
             p = next;
             const int left = child[p][0];
             const int right = child[p][1];
             const std::uint64_t left1 = loadBigEndian(text + left + 1);
-            const std::uint64_t left2 = loadBigEndian(text + left + 9);
             const std::uint64_t right1 = loadBigEndian(text + right + 1);
-            const std::uint64_t right2 = loadBigEndian(text + right + 9);
-            const bool inFirstWord = word1 != key1;
-            const bool goRight = inFirstWord ? key1 > word1 : key2 > word2;
-            const std::uint64_t diff = inFirstWord ? word1 ^ key1 : word2 ^ key2;
-            if (diff == 0) {
-                // Bytes 1 to 16 agree: byte 17 decides.
-                const std::uint8_t* node = text + p;
-                const int common = node[17] == key[17] ? lookAhead : lookAhead - 1;
-                if (common > bestLength) {
+            const std::uint8_t* node = text + p;
+            bool goRight;
+            int common;
+            if (word1 != key1) {
+                goRight = key1 > word1;
+                common = 1 + (__builtin_clzll(word1 ^ key1) >> 3);
+            } else {
+                const std::uint64_t word2 = loadBigEndian(node + 9);
+                if (word2 != key2) {
+                    goRight = key2 > word2;
+                    common = 9 + (__builtin_clzll(word2 ^ key2) >> 3);
+                } else if (node[17] != key[17]) {
+                    goRight = key[17] > node[17];
+                    common = lookAhead - 1;
+                } else {
+                    // All 18 bytes agree: the new node takes this one's place.
                     bestPosition = p;
-                    bestLength = common;
-                }
-                if (common == lookAhead) {
+                    bestLength = lookAhead;
                     takePlace(r, p);
                     break;
                 }
-                side = sideOf(key[17] > node[17]);
-                ++depth;
-                next = child[p][side];
-                word1 = loadBigEndian(text + next + 1);
-                word2 = loadBigEndian(text + next + 9);
-                continue;
             }
-            const int common = (inFirstWord ? 1 : 9) + (__builtin_clzll(diff) >> 3);
             const bool better = common > bestLength;
             bestPosition = better ? p : bestPosition;
             bestLength = better ? common : bestLength;
@@ -195,7 +191,6 @@ struct LZH::Areas {
             ++depth;
             next = goRight ? right : left;
             word1 = goRight ? right1 : left1;
-            word2 = goRight ? right2 : left2;
         }
         if (next == absent) {
             child[p][side] = std::uint16_t(r);
