@@ -108,17 +108,17 @@ void addAlternatives(Task& task) {
 
 // A criterion as the criteria editor applies it (row in the table, record at the front of
 // critList) and as value entry fills it (one cell per alternative, each put first).
-void addCriterion(Task& task, int row, const Criterion& spec) {
+void addCriterion(Task& task, int row, const Criterion& definition) {
     task.criteria.setRowCount(row + 1);
-    task.criteria.setCell(row, critNameCol, cp(spec.name));
-    task.criteria.setCell(row, critTypeCol, cp(spec.type));
+    task.criteria.setCell(row, critNameCol, cp(definition.name));
+    task.criteria.setCell(row, critTypeCol, cp(definition.type));
     crit& record = task.critList.emplace_front();
-    record.name = cp(spec.name);
-    record.category = cp(spec.category);
-    record.best = spec.best;
-    record.worst = spec.worst;
+    record.name = cp(definition.name);
+    record.category = cp(definition.category);
+    record.best = definition.best;
+    record.worst = definition.worst;
     for (std::size_t i = 0; i < laptops.size(); ++i)
-        record.alts.push_front({{}, {}, cp(laptops[i]), spec.values[i], 0});
+        record.alts.push_front({{}, {}, cp(laptops[i]), definition.values[i], 0});
 }
 
 // The preference of one criterion over another on the 1..9 scale, as the picker writes it.
@@ -149,17 +149,17 @@ bool compareCriteria(Task& task) {
     return true;
 }
 
-void addRule(Task& task, const RuleSpec& spec) {
+void addRule(Task& task, const RuleSpec& definition) {
     Rule& rule = task.ruleList.emplace_front();
-    rule.name = cp(spec.name);
-    rule.criterion = cp(spec.criterion);
-    rule.requirement = cp(spec.requirement);
-    rule.comparison = cp(spec.comparison);
-    rule.value = spec.value;
-    if (isWeightedRequirement(rule.requirement)) rule.weight = spec.weight;
-    rule.ifCriterion = cp(spec.ifCriterion);
-    rule.ifComparison = cp(spec.ifComparison);
-    rule.ifValue = spec.ifValue;
+    rule.name = cp(definition.name);
+    rule.criterion = cp(definition.criterion);
+    rule.requirement = cp(definition.requirement);
+    rule.comparison = cp(definition.comparison);
+    rule.value = definition.value;
+    if (isWeightedRequirement(rule.requirement)) rule.weight = definition.weight;
+    rule.ifCriterion = cp(definition.ifCriterion);
+    rule.ifComparison = cp(definition.ifComparison);
+    rule.ifValue = definition.ifValue;
     appendRuleRows(task, rule, decimalSeparator);
 }
 
@@ -171,8 +171,8 @@ bool buildTaskText(std::string& text) {
     for (std::size_t i = 0; i < criteria.size(); ++i)
         addCriterion(task, static_cast<int>(i) + 1, criteria[i]);
     if (!compareCriteria(task)) return false;
-    for (const RuleSpec& spec : rules)
-        addRule(task, spec);
+    for (const RuleSpec& definition : rules)
+        addRule(task, definition);
     text = WriteTaskText(task, decimalSeparator);
     return true;
 }
