@@ -124,10 +124,12 @@ private:
             if (on(SourceData)) line({itemPrefix, words().a, n(i + 1), " - ", name});
             if (!isOptimal(i)) continue;
             if (paretoText_ != paretoStart) (paretoText_ += '\r') += paretoStart;
-            for (std::string_view piece : {std::string_view(" "), std::string_view(words().a),
-                                           std::string_view(n(i + 1)), std::string_view(" ("),
-                                           std::string_view(name), std::string_view("),")})
-                paretoText_.append(piece);
+            paretoText_ += ' ';
+            paretoText_ += words().a;
+            paretoText_ += n(i + 1);
+            paretoText_ += " (";
+            paretoText_ += name;
+            paretoText_ += "),";
         }
     }
 
