@@ -1,7 +1,135 @@
 #include "ui/preference_picker.h"
 
+#include "ui/forms.h"
+#include "ui/qt_text.h"
+#include "ui/weights_window.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int scaleSteps = 9;
+constexpr int columnWidth = 80;
+constexpr int rowHeight = 18;
+
+// The labels of the scale rows 1 to 9; the even steps carry none.
+QString stepLabel(int step) {
+    switch (step) {
+    case 1: return QStringLiteral("Нет");
+    case 3: return QStringLiteral("Слабое");
+    case 5: return QStringLiteral("Предпочтение");
+    case 7: return QStringLiteral("Сильное");
+    case 9: return QStringLiteral("Полное");
+    default: return {};
+    }
+}
+
+// The picker must take input while the comparison window runs modally, so it is that
+// window's child (still a window of its own).
+QWidget* pickerParent(Forms& forms, QWidget* parent) {
+    return forms.form16 != nullptr ? static_cast<QWidget*>(forms.form16) : parent;
+}
+
+} // namespace
+
 TForm17::TForm17(Session& session, Forms& forms, QWidget* parent)
-    : KestrovaWindow(session, forms, parent) {
+    : KestrovaWindow(session, forms, pickerParent(forms, parent)) {
     setObjectName(QStringLiteral("Form17"));
-    showPlaceholder(QStringLiteral(""));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(247, 194);
+
+    grid_ = new QTableWidget(scaleSteps, 2, this);
+    grid_->setObjectName(QStringLiteral("StringGrid1"));
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->horizontalHeader()->setDefaultSectionSize(columnWidth);
+    grid_->horizontalHeader()->setFixedHeight(rowHeight);
+    grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grid_->verticalHeader()->setFixedWidth(columnWidth);
+    grid_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = grid_->palette();
+    palette.setColor(QPalette::Base, QColor(192, 192, 192));
+    grid_->setPalette(palette);
+    grid_->installEventFilter(this);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { choose(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid_);
+    fillScale();
+}
+
+// Column 1 row k holds k, column 2 its reciprocal "1/k" ("1" in row 1).
+void TForm17::fillScale() {
+    // The header cell of row 0, column 0.
+    grid_->setCornerButtonEnabled(false);
+    auto* corner = new QLabel(QStringLiteral("Предпочтение"), grid_);
+    corner->setAlignment(Qt::AlignCenter);
+    corner->setGeometry(0, 0, columnWidth, rowHeight);
+    QStringList rowLabels;
+    for (int step = 1; step <= scaleSteps; ++step) {
+        rowLabels << QLatin1String("  ") + stepLabel(step);
+        const QString forward = QString::number(step);
+        const QString backward = step == 1 ? forward : QStringLiteral("1/") + forward;
+        for (int col = 0; col < 2; ++col) {
+            auto* item = new QTableWidgetItem(col == 0 ? forward : backward);
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            grid_->setItem(step - 1, col, item);
+        }
+    }
+    grid_->setVerticalHeaderLabels(rowLabels);
+    setTitles({}, {});
+}
+
+void TForm17::setTitles(const QString& forward, const QString& backward) {
+    grid_->setHorizontalHeaderLabels({forward, backward});
+}
+
+void TForm17::focusScale() { grid_->setFocus(); }
+
+void TForm17::showEvent(QShowEvent* event) {
+    KestrovaWindow::showEvent(event);
+    if (TForm16* comparison = forms_.form16) {
+        const QRect frame = comparison->frameGeometry();
+        move(frame.left() + frame.width(), frame.bottom() + 1 - height());
+    }
+    grid_->setCurrentCell(0, 0);
+}
+
+// The chosen step into the matrix cell above the diagonal, its reciprocal into the mirror.
+void TForm17::choose() {
+    const int row = grid_->currentRow();
+    const int col = grid_->currentColumn();
+    TForm16* comparison = forms_.form16;
+    if (row >= 0 && col >= 0 && comparison->currentMatrixRow() >= 1 &&
+        comparison->currentMatrixRow() < comparison->currentMatrixCol())
+        comparison->writePreference(coreTextChecked(grid_->item(row, col)->text()),
+                                    coreTextChecked(grid_->item(row, 1 - col)->text()));
+    comparison->focusMatrix();
+}
+
+bool TForm17::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            choose();
+            return true;
+        }
+    }
+    return KestrovaWindow::eventFilter(watched, event);
+}
+
+void TForm17::reject() {
+    if (forms_.form16->isVisible())
+        forms_.form16->reject();
+    else
+        hide();
 }

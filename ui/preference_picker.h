@@ -1,10 +1,33 @@
 #pragma once
-// TForm17: the preference picker beside the pairwise comparison window.
+// TForm17: the preference picker, a borderless window beside the pairwise comparison window
+// (TForm16) with the nine-step scale. Choosing a step writes it into the comparison matrix's
+// current cell above the diagonal and its reciprocal into the mirror cell.
 
 #include "ui/window_base.h"
+
+class QTableWidget;
 
 class TForm17 : public KestrovaWindow {
     Q_OBJECT
 public:
     TForm17(Session& session, Forms& forms, QWidget* parent);
+
+    // The titles of the two scale columns ("Ki над Kj" and the reverse); empty texts clear them.
+    void setTitles(const QString& forward, const QString& backward);
+
+    // Gives the scale table the focus (Enter on a matrix cell above the diagonal).
+    void focusScale();
+
+    // Esc: the comparison window closes as from "&Закрыть".
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillScale();
+    void choose();
+
+    QTableWidget* grid_ = nullptr;
 };
