@@ -1,7 +1,437 @@
 #include "ui/rule_editor.h"
 
+#include "model/rule_edit.h"
+#include "model/rule_text.h"
+#include "model/text.h"
+#include "ui/dialogs.h"
+#include "ui/qt_text.h"
+#include "ui/session.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using kestrova::RuleControl;
+
+namespace {
+
+QStringList qtTexts(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const std::string& text : texts)
+        list << qtText(text);
+    return list;
+}
+
+std::string chosenText(const QComboBox* box) {
+    return box->currentIndex() < 0 ? std::string() : coreTextChecked(box->currentText());
+}
+
+// Every selection by text picks the item bearing it; an unknown text selects nothing.
+void selectText(QComboBox* box, const std::string& text) {
+    box->setCurrentIndex(text.empty() ? -1 : box->findText(qtText(text)));
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QComboBox* choiceBox(const QString& name, const QString& hint, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setToolTip(hint);
+    box->setEditable(false);
+    box->setMinimumWidth(110);
+    return box;
+}
+
+QDoubleSpinBox* numberBox(const QString& name, int decimals, QWidget* parent) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(name);
+    box->setDecimals(decimals);
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    return box;
+}
+
+} // namespace
+
+// The object names of one row's controls.
+struct TForm15::RowNames {
+    const char* criterion;
+    const char* requirement;
+    const char* comparison;
+    const char* numberPanel;
+    const char* number;
+    const char* wordPanel;
+    const char* words;
+    const char* trackPanel;
+    const char* track;
+    const char* trackLabel;
+    bool withRequirementLabel;
+};
+
 TForm15::TForm15(Session& session, Forms& forms, QWidget* parent)
     : KestrovaWindow(session, forms, parent) {
     setObjectName(QStringLiteral("Form15"));
-    showPlaceholder(QStringLiteral("Правило"));
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
+
+    nameBox_ = new QLineEdit(this);
+    nameBox_->setObjectName(QStringLiteral("Edit1"));
+    nameBox_->setToolTip(QStringLiteral("Название правила"));
+    nameBox_->setValidator(new Cp1251Validator(nameBox_));
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(QStringLiteral("Название правила"), this));
+    nameRow->addWidget(nameBox_, 1);
+
+    ifLabel_ = boldLabel(QStringLiteral("Если"), this);
+    ifLabel_->setObjectName(QStringLiteral("Label1"));
+    auto* firstRow = new QHBoxLayout;
+    firstRow->addWidget(ifLabel_);
+    firstRow->addWidget(buildRow(first_, {"ComboBox1", "ComboBox2", "ComboBox3", "Panel4",
+                                          "CurrencyEdit1", "Panel5", "ComboBox4", "Panel10",
+                                          "TrackBar1", "Label4", true}),
+                        1);
+
+    thenPanel_ = new QWidget(this);
+    thenPanel_->setObjectName(QStringLiteral("Panel6"));
+    auto* thenRow = new QHBoxLayout(thenPanel_);
+    thenRow->setContentsMargins(0, 0, 0, 0);
+    thenRow->addWidget(boldLabel(QStringLiteral("То"), thenPanel_));
+    thenRow->addWidget(buildRow(then_, {"ComboBox5", "ComboBox6", "ComboBox7", "Panel7",
+                                        "CurrencyEdit2", "Panel8", "ComboBox8", "Panel11",
+                                        "TrackBar2", "Label5", false}),
+                       1);
+
+    weightPanel_ = new QWidget(this);
+    weightPanel_->setObjectName(QStringLiteral("Panel9"));
+    weightBox_ = numberBox(QStringLiteral("CurrencyEdit3"), 0, weightPanel_);
+    weightBox_->setRange(0, 100);
+    weightBox_->setToolTip(QStringLiteral("Вес правила;\nдиапазон значений (0 - 100)"));
+    auto* weightRow = new QHBoxLayout(weightPanel_);
+    weightRow->setContentsMargins(0, 0, 0, 0);
+    weightRow->addWidget(new QLabel(QStringLiteral("Вес правила"), weightPanel_));
+    weightRow->addWidget(weightBox_);
+    weightRow->addStretch(1);
+
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Отмена"), this);
+    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TForm15::confirm);
+    connect(cancel, &QPushButton::clicked, this, &TForm15::reject);
+    // The free width of the bar in quarters: one before "&Ok", two between, one after.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addStretch(2);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(nameRow);
+    layout->addLayout(firstRow);
+    layout->addWidget(thenPanel_);
+    layout->addWidget(weightPanel_);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connectRow(first_);
+    connectRow(then_);
+}
+
+QWidget* TForm15::buildRow(Row& row, const RowNames& names) {
+    auto* box = new QWidget(this);
+    auto* layout = new QGridLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    row.criterion = choiceBox(QString::fromLatin1(names.criterion), QStringLiteral("Критерий"), box);
+    row.requirement = choiceBox(QString::fromLatin1(names.requirement), {}, box);
+    row.requirement->addItems(qtTexts(kestrova::requirementOperators()));
+    row.comparison = choiceBox(QString::fromLatin1(names.comparison), {}, box);
+    row.comparison->addItems(qtTexts(kestrova::comparisonOperators()));
+    if (names.withRequirementLabel) {
+        row.requirementLabel = new QLabel(QStringLiteral("Оператор\nтребования"), box);
+        row.requirementLabel->setObjectName(QStringLiteral("Label8"));
+        layout->addWidget(row.requirementLabel, 0, 1);
+    }
+
+    row.numberPanel = new QWidget(box);
+    row.numberPanel->setObjectName(QString::fromLatin1(names.numberPanel));
+    row.number = numberBox(QString::fromLatin1(names.number), 5, row.numberPanel);
+    row.number->setToolTip(QStringLiteral("Значение"));
+    (new QHBoxLayout(row.numberPanel))->addWidget(row.number);
+
+    row.wordPanel = new QWidget(box);
+    row.wordPanel->setObjectName(QString::fromLatin1(names.wordPanel));
+    row.words = choiceBox(QString::fromLatin1(names.words), QStringLiteral("Значение"), row.wordPanel);
+    (new QHBoxLayout(row.wordPanel))->addWidget(row.words);
+
+    row.trackPanel = new QWidget(box);
+    row.trackPanel->setObjectName(QString::fromLatin1(names.trackPanel));
+    row.track = new QSlider(Qt::Horizontal, row.trackPanel);
+    row.track->setObjectName(QString::fromLatin1(names.track));
+    row.track->setRange(0, 100);
+    row.track->setSingleStep(1);
+    row.trackLabel = new QLabel(QStringLiteral("0"), row.trackPanel);
+    row.trackLabel->setObjectName(QString::fromLatin1(names.trackLabel));
+    auto* trackLayout = new QHBoxLayout(row.trackPanel);
+    trackLayout->addWidget(row.track);
+    trackLayout->addWidget(row.trackLabel);
+
+    layout->addWidget(row.criterion, 1, 0);
+    layout->addWidget(row.requirement, 1, 1);
+    layout->addWidget(row.comparison, 1, 2);
+    for (QWidget* panel : {row.numberPanel, row.wordPanel, row.trackPanel})
+        layout->addWidget(panel, 1, 3);
+    return box;
+}
+
+void TForm15::connectRow(Row& row) {
+    connect(row.criterion, &QComboBox::activated, this, [this, &row] { chooseCriterion(row); });
+    connect(row.requirement, &QComboBox::activated, this,
+            [this, &row] { chooseRequirement(row.requirement); });
+    connect(row.words, &QComboBox::activated, this, [&row] {
+        row.words->setToolTip(QStringLiteral("Значение:\n") + row.words->currentText());
+    });
+    connect(row.track, &QSlider::valueChanged, this,
+            [&row](int position) { row.trackLabel->setText(QString::number(position)); });
+}
+
+bool TForm15::createRule(RuleKind kind) {
+    edited_ = nullptr;
+    editedFirstRow_ = 0;
+    editMode_ = false;
+    setWindowTitle(kind == RuleKind::Simple ? QStringLiteral("Создание простого правила")
+                                            : QStringLiteral("Создание продукционного правила"));
+    prepare(kind);
+    return exec() == QDialog::Accepted;
+}
+
+bool TForm15::editRule(kestrova::Rule& rule, int firstRow) {
+    edited_ = &rule;
+    editedFirstRow_ = firstRow;
+    const bool production = rule.isProduction();
+    prepare(production ? RuleKind::Production : RuleKind::Simple);
+    if (production) {
+        setWindowTitle(QStringLiteral("Изменение продукционного правила"));
+        loadRow(first_, rule.ifCriterion, rule.ifComparison, rule.ifValue);
+        loadRow(then_, rule.criterion, rule.comparison, rule.value);
+        selectText(then_.requirement, rule.requirement);
+        chooseRequirement(then_.requirement);
+    } else {
+        setWindowTitle(QStringLiteral("Изменение простого правила"));
+        loadRow(first_, rule.criterion, rule.comparison, rule.value);
+        selectText(first_.requirement, rule.requirement);
+        chooseRequirement(first_.requirement);
+    }
+    nameBox_->setText(qtText(rule.name));
+    if (!weightPanel_->isHidden()) weightBox_->setValue(rule.weight);
+    editMode_ = true;
+    return exec() == QDialog::Accepted;
+}
+
+void TForm15::showEvent(QShowEvent* event) {
+    KestrovaWindow::showEvent(event);
+    if (!editMode_) nameBox_->setFocus();
+}
+
+// Closing by any means ends edit mode and lets go of the rule under edit.
+void TForm15::done(int result) {
+    editMode_ = false;
+    edited_ = nullptr;
+    editedFirstRow_ = 0;
+    KestrovaWindow::done(result);
+}
+
+// The window for a rule of `kind`: the rows it needs, empty choices, values at 0.
+void TForm15::prepare(RuleKind kind) {
+    kind_ = kind;
+    const bool production = kind == RuleKind::Production;
+    nameBox_->clear();
+    thenPanel_->setVisible(production);
+    ifLabel_->setVisible(production);
+    first_.requirement->setVisible(!production);
+    first_.requirementLabel->setVisible(!production);
+    weightPanel_->hide();
+    QStringList names;
+    const kestrova::StringGrid& criteria = session_.task.criteria;
+    for (int r = 1; r < criteria.rowCount(); ++r)
+        names << qtText(criteria.cell(r, kestrova::critNameCol));
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    for (Row* row : {&first_, &then_}) {
+        row->criterion->clear();
+        row->criterion->addItems(names);
+        resetRow(*row);
+    }
+    weightBox_->setValue(0);
+}
+
+void TForm15::resetRow(Row& row) {
+    row.criterion->setCurrentIndex(-1);
+    row.criterion->setToolTip(QStringLiteral("Критерий"));
+    row.requirement->setCurrentIndex(-1);
+    row.comparison->setCurrentIndex(-1);
+    row.words->clear();
+    row.number->setRange(-1e15, 1e15);
+    row.number->setValue(0);
+    row.track->setValue(0);
+    row.trackLabel->setText(QStringLiteral("0"));
+    showValueControl(row, Row::Shown::Number);
+}
+
+void TForm15::showValueControl(Row& row, Row::Shown shown) {
+    row.shown = shown;
+    row.numberPanel->setVisible(shown == Row::Shown::Number);
+    row.wordPanel->setVisible(shown == Row::Shown::Words);
+    row.trackPanel->setVisible(shown == Row::Shown::Track);
+}
+
+// The value control follows the criterion's type: a number box bounded to its range, the
+// words of its category, or the track bar. A criterion without a record (a criteria-table row
+// never applied) cannot be chosen as numeric or verbal: the box goes back to no selection.
+void TForm15::chooseCriterion(Row& row) {
+    const std::string name = chosenText(row.criterion);
+    row.criterion->setToolTip(QStringLiteral("Критерий:\n") + qtText(name));
+    const kestrova::Task& task = session_.task;
+    switch (kestrova::criterionType(task, name)) {
+    case kestrova::typeNumeric: {
+        showValueControl(row, Row::Shown::Number);
+        const auto range = kestrova::numberRange(task, name);
+        if (!range) {
+            row.criterion->setCurrentIndex(-1);
+            return;
+        }
+        row.number->setRange(range->lower, range->upper);
+        row.number->setValue(range->start);
+        return;
+    }
+    case kestrova::typeVerbal: {
+        showValueControl(row, Row::Shown::Words);
+        const kestrova::crit* record = kestrova::findCriterion(task, name);
+        if (record == nullptr || record->category.empty()) {
+            dialogs().information(this, QStringLiteral("Категория для данного критерия не выбрана"));
+            row.criterion->setCurrentIndex(-1);
+            return;
+        }
+        row.words->clear();
+        if (const kestrova::ct* category = kestrova::criterionCategory(task, name))
+            for (const kestrova::W& word : category->words)
+                row.words->addItem(qtText(word.word));
+        row.words->setCurrentIndex(-1);
+        return;
+    }
+    case kestrova::typeGraphical:
+        showValueControl(row, Row::Shown::Track);
+        return;
+    default:
+        return;
+    }
+}
+
+void TForm15::chooseRequirement(QComboBox* box) {
+    weightPanel_->setVisible(kestrova::isWeightedRequirement(chosenText(box)));
+}
+
+void TForm15::loadRow(Row& row, const std::string& criterion, const std::string& comparison,
+                      double value) {
+    selectText(row.criterion, criterion);
+    if (row.criterion->currentIndex() >= 0) chooseCriterion(row);
+    selectText(row.comparison, comparison);
+    if (row.criterion->currentIndex() >= 0) setRowValue(row, value);
+}
+
+void TForm15::setRowValue(Row& row, double value) {
+    switch (row.shown) {
+    case Row::Shown::Number:
+        row.number->setValue(value);
+        return;
+    case Row::Shown::Words: {
+        const kestrova::ct* category =
+            kestrova::criterionCategory(session_.task, chosenText(row.criterion));
+        const std::string* word =
+            category == nullptr ? nullptr : kestrova::wordWithWeight(*category, value);
+        row.words->setCurrentIndex(word == nullptr ? -1 : row.words->findText(qtText(*word)));
+        if (word != nullptr)
+            row.words->setToolTip(QStringLiteral("Значение:\n") + row.words->currentText());
+        return;
+    }
+    case Row::Shown::Track:
+        row.track->setValue(static_cast<int>(kestrova::roundHalfEven(value)));
+        row.trackLabel->setText(qtText(kestrova::valueText(value, session_.decimalSeparator)));
+        return;
+    }
+}
+
+kestrova::RuleRowInput TForm15::rowInput(const Row& row) const {
+    kestrova::RuleRowInput in;
+    in.criterion = chosenText(row.criterion);
+    in.requirement = chosenText(row.requirement);
+    in.comparison = chosenText(row.comparison);
+    in.showsWords = row.shown == Row::Shown::Words;
+    if (in.showsWords && row.words->currentIndex() >= 0) in.word = chosenText(row.words);
+    in.value = row.shown == Row::Shown::Track ? row.track->value() : row.number->value();
+    return in;
+}
+
+kestrova::RuleInput TForm15::input() const {
+    kestrova::RuleInput in;
+    in.name = coreTextChecked(nameBox_->text());
+    in.production = kind_ == RuleKind::Production;
+    in.first = rowInput(first_);
+    if (in.production) in.then = rowInput(then_);
+    in.weight = weightBox_->value();
+    return in;
+}
+
+QWidget* TForm15::controlOf(RuleControl control) const {
+    switch (control) {
+    case RuleControl::Name: return nameBox_;
+    case RuleControl::Criterion: return first_.criterion;
+    case RuleControl::Requirement: return first_.requirement;
+    case RuleControl::Comparison: return first_.comparison;
+    case RuleControl::Word: return first_.words;
+    case RuleControl::ThenCriterion: return then_.criterion;
+    case RuleControl::ThenRequirement: return then_.requirement;
+    case RuleControl::ThenComparison: return then_.comparison;
+    case RuleControl::ThenWord: return then_.words;
+    case RuleControl::None: break;
+    }
+    return nullptr;
+}
+
+// "&Ok": the checks in order; then the rule record and its rows in the rules table.
+void TForm15::confirm() {
+    const kestrova::RuleInput in = input();
+    kestrova::Task& task = session_.task;
+    const kestrova::RuleCheck check = kestrova::checkRuleInput(task, in, editedFirstRow_);
+    if (!check.ok()) {
+        if (QWidget* control = controlOf(check.focus)) control->setFocus();
+        dialogs().information(this, messageText(check.message));
+        return;
+    }
+    const char separator = session_.decimalSeparator;
+    if (editMode_ && edited_ != nullptr) {
+        kestrova::fillRule(task, in, *edited_);
+        kestrova::writeRuleRows(task, editedFirstRow_, *edited_, separator);
+    } else {
+        kestrova::Rule rule;
+        kestrova::fillRule(task, in, rule);
+        kestrova::appendRuleRows(task, rule, separator);
+        task.ruleList.push_front(std::move(rule));
+    }
+    accept();
 }
