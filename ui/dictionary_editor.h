@@ -1,10 +1,83 @@
 #pragma once
-// TForm10: the dictionary editor.
+// TForm10: the dictionary editor, a borderless window dragged by its body. The user browses
+// the categories of the dictionary in effect (the task's ctList), creates, changes and deletes
+// them, and saves a change "В словарь" (also into Lexicon.res) or "В текущую задачу" (the
+// dictionary in memory only). Changing or deleting a category that criteria use changes the
+// model after a question: their values are wiped and, for a change, their rules deleted.
+// The category under edit is this window's own state while editing.
 
 #include "ui/window_base.h"
+
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class QToolButton;
+
+namespace kestrova {
+struct ct;
+struct Status;
+struct WordRow;
+} // namespace kestrova
 
 class TForm10 : public KestrovaWindow {
     Q_OBJECT
 public:
     TForm10(Session& session, Forms& forms, QWidget* parent);
+
+    // Esc: while editing it cancels the edit, while browsing it closes the window.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void showing();
+    void showWords(const kestrova::ct* category);
+    void browse();
+    kestrova::ct* selectedCategory();
+    void startEdit(bool change);
+    void endEdit();
+    void setEditing(bool editing);
+    void addRow();
+    void deleteRow();
+    void advanceFromCell();
+    void typed(QTableWidgetItem* item);
+    void nameTyped();
+    void save(bool toDictionary);
+    bool changeModel(const std::string& oldName, const std::string& newName);
+    void deleteCategory();
+    std::vector<kestrova::WordRow> gridRows() const;
+    void setGridRows(const std::vector<kestrova::WordRow>& rows);
+    void setCell(int row, int col, const QString& text);
+    void reportFileStatus(const kestrova::Status& status);
+
+    QListWidget* list_ = nullptr;
+    QWidget* browsePanel_ = nullptr;
+    QWidget* namePanel_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QWidget* editPanel_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QToolButton* saveButton_ = nullptr;
+    QMenu* listMenu_ = nullptr;
+    QAction* changeItem_ = nullptr;
+    QAction* createItem_ = nullptr;
+
+    bool editing_ = false;
+    kestrova::ct* underEdit_ = nullptr; // the category being changed; nullptr while creating
+    QString underEditName_;             // its name as the list showed it when editing began
+    bool modified_ = false;
+    bool filling_ = false; // the grid is filled by the window, not typed into
+    QPoint dragOffset_;
 };
