@@ -12,7 +12,9 @@ namespace {
 
 constexpr int maxWordWeight = 100;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
@@ -175,7 +177,8 @@ ModelChange changeCategoryInModel(Task& task, const std::string& oldName,
         criterion->category = newName;
         wipeValues(*criterion);
         change.criteriaNames.push_back(criterion->name);
-        change.rules = static_cast<std::uint8_t>(change.rules + deleteRulesOf(task, criterion->name));
+        change.rules =
+            static_cast<std::uint8_t>(change.rules + deleteRulesOf(task, criterion->name));
     }
     return change;
 }

@@ -15,8 +15,8 @@ const std::vector<std::string>& requirementOperators() {
 }
 
 const std::vector<std::string>& comparisonOperators() {
-    static const std::vector<std::string> list{op::greater,  op::less,     op::notGreater,
-                                               op::notLess,  op::notEqual, op::equal};
+    static const std::vector<std::string> list{op::greater, op::less,     op::notGreater,
+                                               op::notLess, op::notEqual, op::equal};
     return list;
 }
 

@@ -31,20 +31,22 @@ constexpr int weightCol = 1;
 // Cells are typed through a line edit whose every change reaches the cell at once, so the
 // window checks each typed character as it comes.
 class TypedCellDelegate : public QStyledItemDelegate {
-public:
+  public:
     explicit TypedCellDelegate(QObject* window) : QStyledItemDelegate(window), window_(window) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
-        auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
+        auto* editor =
+            qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
         if (editor == nullptr) return nullptr;
         editor->setValidator(new Cp1251Validator(editor));
         editor->installEventFilter(window_);
         QAbstractItemModel* model = const_cast<QAbstractItemModel*>(index.model());
         const QPersistentModelIndex cell(index);
-        QObject::connect(editor, &QLineEdit::textEdited, editor, [model, cell](const QString& text) {
-            if (cell.isValid()) model->setData(cell, text, Qt::EditRole);
-        });
+        QObject::connect(editor, &QLineEdit::textEdited, editor,
+                         [model, cell](const QString& text) {
+                             if (cell.isValid()) model->setData(cell, text, Qt::EditRole);
+                         });
         return editor;
     }
     // The editor keeps its cursor unless the window changed the text (a refused character).
@@ -54,7 +56,7 @@ public:
         QStyledItemDelegate::setEditorData(editor, index);
     }
 
-private:
+  private:
     QObject* window_;
 };
 
@@ -176,15 +178,20 @@ void TForm10::buildControls() {
 void TForm10::buildMenus() {
     listMenu_ = new QMenu(this);
     listMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-    changeItem_ = menuItem(listMenu_, "N2", QStringLiteral("Изменить"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    createItem_ = menuItem(listMenu_, "N3", QStringLiteral("Создать"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    QAction* deleteItem = menuItem(listMenu_, "N1", QStringLiteral("Удалить"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    changeItem_ =
+        menuItem(listMenu_, "N2", QStringLiteral("Изменить"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    createItem_ =
+        menuItem(listMenu_, "N3", QStringLiteral("Создать"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction* deleteItem =
+        menuItem(listMenu_, "N1", QStringLiteral("Удалить"), QKeySequence(Qt::CTRL | Qt::Key_D));
     addActions({changeItem_, createItem_, deleteItem});
     connect(changeItem_, &QAction::triggered, this, [this] {
         if (!editing_) startEdit(true);
     });
-    connect(createItem_, &QAction::triggered, this, [this] { editing_ ? addRow() : startEdit(false); });
-    connect(deleteItem, &QAction::triggered, this, [this] { editing_ ? deleteRow() : deleteCategory(); });
+    connect(createItem_, &QAction::triggered, this,
+            [this] { editing_ ? addRow() : startEdit(false); });
+    connect(deleteItem, &QAction::triggered, this,
+            [this] { editing_ ? deleteRow() : deleteCategory(); });
     connect(listMenu_, &QMenu::aboutToShow, this, [this] {
         changeItem_->setVisible(!editing_);
         createItem_->setText(editing_ ? QStringLiteral("Добавить") : QStringLiteral("Создать"));
@@ -385,8 +392,10 @@ std::vector<WordRow> TForm10::gridRows() const {
     std::vector<WordRow> rows;
     for (int r = 0; r < grid_->rowCount(); ++r) {
         WordRow row;
-        if (const QTableWidgetItem* item = grid_->item(r, wordCol)) row.word = coreTextChecked(item->text());
-        if (const QTableWidgetItem* item = grid_->item(r, weightCol)) row.weight = coreTextChecked(item->text());
+        if (const QTableWidgetItem* item = grid_->item(r, wordCol))
+            row.word = coreTextChecked(item->text());
+        if (const QTableWidgetItem* item = grid_->item(r, weightCol))
+            row.weight = coreTextChecked(item->text());
         rows.push_back(std::move(row));
     }
     return rows;
@@ -399,7 +408,8 @@ void TForm10::setGridRows(const std::vector<WordRow>& rows) {
     for (int r = 0; r < grid_->rowCount(); ++r) {
         const bool filled = r < static_cast<int>(rows.size());
         setCell(r, wordCol, filled ? qtText(rows[static_cast<std::size_t>(r)].word) : QString());
-        setCell(r, weightCol, filled ? qtText(rows[static_cast<std::size_t>(r)].weight) : QString());
+        setCell(r, weightCol,
+                filled ? qtText(rows[static_cast<std::size_t>(r)].weight) : QString());
     }
     filling_ = false;
 }

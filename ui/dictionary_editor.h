@@ -27,19 +27,19 @@ struct WordRow;
 
 class TForm10 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm10(Session& session, Forms& forms, QWidget* parent);
 
     // Esc: while editing it cancels the edit, while browsing it closes the window.
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildControls();
     void buildMenus();
     void showing();

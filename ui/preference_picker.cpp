@@ -20,12 +20,18 @@ constexpr int rowHeight = 18;
 // The labels of the scale rows 1 to 9; the even steps carry none.
 QString stepLabel(int step) {
     switch (step) {
-    case 1: return QStringLiteral("Нет");
-    case 3: return QStringLiteral("Слабое");
-    case 5: return QStringLiteral("Предпочтение");
-    case 7: return QStringLiteral("Сильное");
-    case 9: return QStringLiteral("Полное");
-    default: return {};
+    case 1:
+        return QStringLiteral("Нет");
+    case 3:
+        return QStringLiteral("Слабое");
+    case 5:
+        return QStringLiteral("Предпочтение");
+    case 7:
+        return QStringLiteral("Сильное");
+    case 9:
+        return QStringLiteral("Полное");
+    default:
+        return {};
     }
 }
 
@@ -93,7 +99,9 @@ void TForm17::setTitles(const QString& forward, const QString& backward) {
     grid_->setHorizontalHeaderLabels({forward, backward});
 }
 
-void TForm17::focusScale() { grid_->setFocus(); }
+void TForm17::focusScale() {
+    grid_->setFocus();
+}
 
 void TForm17::showEvent(QShowEvent* event) {
     KestrovaWindow::showEvent(event);

@@ -9,7 +9,7 @@ class QTableWidget;
 
 class TForm17 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm17(Session& session, Forms& forms, QWidget* parent);
 
     // The titles of the two scale columns ("Ki над Kj" and the reverse); empty texts clear them.
@@ -21,11 +21,11 @@ public:
     // Esc: the comparison window closes as from "&Закрыть".
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void fillScale();
     void choose();
 

@@ -98,20 +98,20 @@ TForm15::TForm15(Session& session, Forms& forms, QWidget* parent)
     ifLabel_->setObjectName(QStringLiteral("Label1"));
     auto* firstRow = new QHBoxLayout;
     firstRow->addWidget(ifLabel_);
-    firstRow->addWidget(buildRow(first_, {"ComboBox1", "ComboBox2", "ComboBox3", "Panel4",
-                                          "CurrencyEdit1", "Panel5", "ComboBox4", "Panel10",
-                                          "TrackBar1", "Label4", true}),
-                        1);
+    firstRow->addWidget(
+        buildRow(first_, {"ComboBox1", "ComboBox2", "ComboBox3", "Panel4", "CurrencyEdit1",
+                          "Panel5", "ComboBox4", "Panel10", "TrackBar1", "Label4", true}),
+        1);
 
     thenPanel_ = new QWidget(this);
     thenPanel_->setObjectName(QStringLiteral("Panel6"));
     auto* thenRow = new QHBoxLayout(thenPanel_);
     thenRow->setContentsMargins(0, 0, 0, 0);
     thenRow->addWidget(boldLabel(QStringLiteral("То"), thenPanel_));
-    thenRow->addWidget(buildRow(then_, {"ComboBox5", "ComboBox6", "ComboBox7", "Panel7",
-                                        "CurrencyEdit2", "Panel8", "ComboBox8", "Panel11",
-                                        "TrackBar2", "Label5", false}),
-                       1);
+    thenRow->addWidget(
+        buildRow(then_, {"ComboBox5", "ComboBox6", "ComboBox7", "Panel7", "CurrencyEdit2", "Panel8",
+                         "ComboBox8", "Panel11", "TrackBar2", "Label5", false}),
+        1);
 
     weightPanel_ = new QWidget(this);
     weightPanel_->setObjectName(QStringLiteral("Panel9"));
@@ -157,7 +157,8 @@ QWidget* TForm15::buildRow(Row& row, const RowNames& names) {
     auto* box = new QWidget(this);
     auto* layout = new QGridLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    row.criterion = choiceBox(QString::fromLatin1(names.criterion), QStringLiteral("Критерий"), box);
+    row.criterion =
+        choiceBox(QString::fromLatin1(names.criterion), QStringLiteral("Критерий"), box);
     row.requirement = choiceBox(QString::fromLatin1(names.requirement), {}, box);
     row.requirement->addItems(qtTexts(kestrova::requirementOperators()));
     row.comparison = choiceBox(QString::fromLatin1(names.comparison), {}, box);
@@ -176,7 +177,8 @@ QWidget* TForm15::buildRow(Row& row, const RowNames& names) {
 
     row.wordPanel = new QWidget(box);
     row.wordPanel->setObjectName(QString::fromLatin1(names.wordPanel));
-    row.words = choiceBox(QString::fromLatin1(names.words), QStringLiteral("Значение"), row.wordPanel);
+    row.words =
+        choiceBox(QString::fromLatin1(names.words), QStringLiteral("Значение"), row.wordPanel);
     (new QHBoxLayout(row.wordPanel))->addWidget(row.words);
 
     row.trackPanel = new QWidget(box);
@@ -323,7 +325,8 @@ void TForm15::chooseCriterion(Row& row) {
         showValueControl(row, Row::Shown::Words);
         const kestrova::crit* record = kestrova::findCriterion(task, name);
         if (record == nullptr || record->category.empty()) {
-            dialogs().information(this, QStringLiteral("Категория для данного критерия не выбрана"));
+            dialogs().information(this,
+                                  QStringLiteral("Категория для данного критерия не выбрана"));
             row.criterion->setCurrentIndex(-1);
             return;
         }
@@ -399,16 +402,26 @@ kestrova::RuleInput TForm15::input() const {
 
 QWidget* TForm15::controlOf(RuleControl control) const {
     switch (control) {
-    case RuleControl::Name: return nameBox_;
-    case RuleControl::Criterion: return first_.criterion;
-    case RuleControl::Requirement: return first_.requirement;
-    case RuleControl::Comparison: return first_.comparison;
-    case RuleControl::Word: return first_.words;
-    case RuleControl::ThenCriterion: return then_.criterion;
-    case RuleControl::ThenRequirement: return then_.requirement;
-    case RuleControl::ThenComparison: return then_.comparison;
-    case RuleControl::ThenWord: return then_.words;
-    case RuleControl::None: break;
+    case RuleControl::Name:
+        return nameBox_;
+    case RuleControl::Criterion:
+        return first_.criterion;
+    case RuleControl::Requirement:
+        return first_.requirement;
+    case RuleControl::Comparison:
+        return first_.comparison;
+    case RuleControl::Word:
+        return first_.words;
+    case RuleControl::ThenCriterion:
+        return then_.criterion;
+    case RuleControl::ThenRequirement:
+        return then_.requirement;
+    case RuleControl::ThenComparison:
+        return then_.comparison;
+    case RuleControl::ThenWord:
+        return then_.words;
+    case RuleControl::None:
+        break;
     }
     return nullptr;
 }

@@ -27,7 +27,7 @@ enum class RuleKind { Simple, Production };
 
 class TForm15 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm15(Session& session, Forms& forms, QWidget* parent);
 
     // Opens the editor modally for a new rule of `kind`; true when a rule was added.
@@ -42,10 +42,10 @@ public:
     // Closing by any means ends edit mode.
     void done(int result) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     // The controls of one rule row: the simple rule's only row, or the "Если" / "То" row.
     struct Row {
         QComboBox* criterion = nullptr;

@@ -99,10 +99,10 @@ void TForm4::buildMenus() {
     tableMenu_ = new QMenu(this);
     tableMenu_->setObjectName(QStringLiteral("PopupMenu2"));
     auto* add = new QMenu(QStringLiteral("Добавить"), tableMenu_);
-    connect(addMenuAction(add, "N1", QStringLiteral("Простое правило")), &QAction::triggered,
-            this, simple);
-    connect(addMenuAction(add, "N6", QStringLiteral("Продукционное правило")),
-            &QAction::triggered, this, production);
+    connect(addMenuAction(add, "N1", QStringLiteral("Простое правило")), &QAction::triggered, this,
+            simple);
+    connect(addMenuAction(add, "N6", QStringLiteral("Продукционное правило")), &QAction::triggered,
+            this, production);
     QAction* addItem = tableMenu_->addMenu(add);
     addItem->setObjectName(QStringLiteral("N5"));
     addItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -135,7 +135,9 @@ void TForm4::fillTable() {
         }
 }
 
-int TForm4::currentTaskRow() const { return table_->currentRow() + 1; }
+int TForm4::currentTaskRow() const {
+    return table_->currentRow() + 1;
+}
 
 void TForm4::setCurrentTaskRow(int row) {
     const int last = table_->rowCount() - 1;
@@ -171,13 +173,14 @@ void TForm4::layoutWindow() {
 
 void TForm4::createRule(RuleKind kind) {
     if (kestrova::ruleCount(session_.task) >= kestrova::maxRules) {
-        dialogs().information(this,
-                              QStringLiteral("Извините, но данная версия поддерживает только 255 правил"));
+        dialogs().information(
+            this, QStringLiteral("Извините, но данная версия поддерживает только 255 правил"));
         return;
     }
     if (forms_.form15->createRule(kind)) {
         fillTable();
-        setCurrentTaskRow(kestrova::ruleFirstRow(session_.task, session_.task.rules.rowCount() - 1));
+        setCurrentTaskRow(
+            kestrova::ruleFirstRow(session_.task, session_.task.rules.rowCount() - 1));
     }
 }
 

@@ -16,17 +16,17 @@ enum class RuleKind;
 
 class TForm4 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm4(Session& session, Forms& forms, QWidget* parent);
 
     // Deletes the rule the table's current row belongs to, without a question.
     void deleteSelectedRule();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption,
                            const QKeySequence& shortcut = {});
     void buildMenus();

@@ -70,8 +70,12 @@ TForm16::TForm16(Session& session, Forms& forms, QWidget* parent)
     matrixChanged_ = false;
 }
 
-int TForm16::currentMatrixRow() const { return grid_->currentRow() + 1; }
-int TForm16::currentMatrixCol() const { return grid_->currentColumn() + 1; }
+int TForm16::currentMatrixRow() const {
+    return grid_->currentRow() + 1;
+}
+int TForm16::currentMatrixCol() const {
+    return grid_->currentColumn() + 1;
+}
 
 void TForm16::writePreference(const std::string& cell, const std::string& mirror) {
     const int i = currentMatrixRow();
@@ -85,7 +89,9 @@ void TForm16::writePreference(const std::string& cell, const std::string& mirror
     matrixChanged_ = true;
 }
 
-void TForm16::focusMatrix() { grid_->setFocus(); }
+void TForm16::focusMatrix() {
+    grid_->setFocus();
+}
 
 void TForm16::fillMatrix() {
     const kestrova::StringGrid& matrix = session_.task.comparisons;
@@ -121,8 +127,8 @@ void TForm16::showEvent(QShowEvent* event) {
     grid_->setFocus();
     forms_.form17->show();
     if (const QScreen* screen = this->screen())
-        setMaximumWidth(std::max(minimumWidth(),
-                                 screen->availableGeometry().width() - forms_.form17->width()));
+        setMaximumWidth(
+            std::max(minimumWidth(), screen->availableGeometry().width() - forms_.form17->width()));
     layoutWindow();
     updatePickerTitles();
 }
@@ -144,8 +150,7 @@ void TForm16::layoutWindow() {
     int columnWidth = narrowColumnWidth;
     bool narrow = std::lround(static_cast<double>(width) / rows) < 36;
     if (!narrow)
-        columnWidth =
-            static_cast<int>(std::lround((width - 2.0 * gridLineWidth - 20) / rows)) - 1;
+        columnWidth = static_cast<int>(std::lround((width - 2.0 * gridLineWidth - 20) / rows)) - 1;
     grid_->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     grid_->verticalHeader()->setFixedWidth(columnWidth);
     for (int c = 0; c < grid_->columnCount(); ++c)
@@ -179,8 +184,8 @@ void TForm16::updatePickerTitles() {
 bool TForm16::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            currentMatrixRow() >= 1 && currentMatrixRow() < currentMatrixCol()) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && currentMatrixRow() >= 1 &&
+            currentMatrixRow() < currentMatrixCol()) {
             forms_.form17->focusScale();
             return true;
         }

@@ -14,7 +14,7 @@ class QWidget;
 
 class TForm16 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm16(Session& session, Forms& forms, QWidget* parent);
 
     // The matrix's current cell in matrix coordinates (row and column from 1); 0 when none.
@@ -32,13 +32,13 @@ public:
     // the picker and the window in every case.
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void fillMatrix();
     void paintCell(int row, int col);
     void layoutWindow();

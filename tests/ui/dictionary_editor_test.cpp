@@ -113,7 +113,7 @@ class DictionaryEditorTest : public QObject {
         }
     };
 
-private slots:
+  private slots:
     void typingRefusesNonDigitsBigWeightsAndAStar() {
         Program p;
         p.dialogs.expect(Kind::Information).expect(Kind::Information).expect(Kind::Information);
@@ -128,9 +128,10 @@ private slots:
             p.type(0, 1, QStringLiteral("01"));
             QCOMPARE(p.grid()->item(0, 1)->text(), QStringLiteral("50"));
         });
-        QCOMPARE(p.dialogs.texts(), (QStringList{QStringLiteral("Вы не можете использовать * в названии"),
-                                                 QStringLiteral("Вы можете вводить только цифры"),
-                                                 QStringLiteral("Вес критерия должен быть 0-100")}));
+        QCOMPARE(p.dialogs.texts(),
+                 (QStringList{QStringLiteral("Вы не можете использовать * в названии"),
+                              QStringLiteral("Вы можете вводить только цифры"),
+                              QStringLiteral("Вес критерия должен быть 0-100")}));
     }
 
     void aNewCategoryWithOnlyANameEndsTheEditWithoutSaving() {
@@ -164,7 +165,8 @@ private slots:
             p.control<QLineEdit>("Edit1")->setText(QStringLiteral("риск"));
             p.grid()->item(1, 0)->setText(QStringLiteral("Синий"));
             p.saveTo("N4");
-            QCOMPARE(p.dialogs.lastText(), QStringLiteral("Категория с таким названием уже существует"));
+            QCOMPARE(p.dialogs.lastText(),
+                     QStringLiteral("Категория с таким названием уже существует"));
             QVERIFY(p.editing());
             p.control<QLineEdit>("Edit1")->setText(QStringLiteral("Цвет"));
             p.saveTo("N4");

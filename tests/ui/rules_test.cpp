@@ -1,6 +1,6 @@
-#include "scripted_dialogs.h"
 #include "model/codepage.h"
 #include "model/rules_table.h"
+#include "scripted_dialogs.h"
 #include "ui/forms.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -64,7 +64,8 @@ class RulesTest : public QObject {
             findCriterion(task, cp("Цена"))->worst = 2000;
             kestrova::ct& risk = task.ctList.emplace_front();
             risk.name = cp("Риск");
-            for (auto [word, weight] : {std::pair{"Опасный", 0}, {"Допустимый", 33}, {"Отсутствие", 100}})
+            for (auto [word, weight] :
+                 {std::pair{"Опасный", 0}, {"Допустимый", 33}, {"Отсутствие", 100}})
                 risk.words.push_front({cp(word), static_cast<std::uint8_t>(weight)});
         }
         void addCriterion(const char* name, const char* type, const char* category) {
@@ -92,7 +93,9 @@ class RulesTest : public QObject {
             combo->setCurrentIndex(index);
             emit combo->activated(index);
         }
-        void name(const char* utf8Name) const { editor<QLineEdit>("Edit1")->setText(QString::fromUtf8(utf8Name)); }
+        void name(const char* utf8Name) const {
+            editor<QLineEdit>("Edit1")->setText(QString::fromUtf8(utf8Name));
+        }
         void ok() const { QTest::mouseClick(editor<QPushButton>("BitBtn1"), Qt::LeftButton); }
         void cancel() const { QTest::mouseClick(editor<QPushButton>("BitBtn2"), Qt::LeftButton); }
 
@@ -109,7 +112,8 @@ class RulesTest : public QObject {
             runModal(forms.form15, act, [this, kind] { forms.form15->createRule(kind); });
         }
         void editRule(kestrova::Rule& rule, int firstRow, const std::function<void()>& act) {
-            runModal(forms.form15, act, [this, &rule, firstRow] { forms.form15->editRule(rule, firstRow); });
+            runModal(forms.form15, act,
+                     [this, &rule, firstRow] { forms.form15->editRule(rule, firstRow); });
         }
         void createPriceRule(const char* ruleName, double value) {
             createRule(RuleKind::Simple, [&] {
@@ -152,19 +156,21 @@ class RulesTest : public QObject {
         p.list<QTableWidget>("StringGrid1")->setCurrentCell(row - 1, 1);
     }
 
-private slots:
+  private slots:
     void createsRulesOfBothKindsWithTheirDisplayRows() {
         ScriptedDialogs::install();
         Program p;
         inRulesList(p, [&] {
             trigger(p, "Simplerule1", [&] {
-                QCOMPARE(p.forms.form15->windowTitle(), QStringLiteral("Создание простого правила"));
+                QCOMPARE(p.forms.form15->windowTitle(),
+                         QStringLiteral("Создание простого правила"));
                 p.composePriceRule("Дешевле", 1500);
                 p.ok();
             });
             QCOMPARE(p.session.task.rules.rowCount(), 3);
             trigger(p, "IfThenrule1", [&] {
-                QCOMPARE(p.forms.form15->windowTitle(), QStringLiteral("Создание продукционного правила"));
+                QCOMPARE(p.forms.form15->windowTitle(),
+                         QStringLiteral("Создание продукционного правила"));
                 QVERIFY(p.editor<QComboBox>("ComboBox2")->isHidden());
                 p.name("Экран и поставщик");
                 p.pick("ComboBox1", "Экран");
@@ -181,11 +187,16 @@ private slots:
             QCOMPARE(p.shown(1, 0), QStringLiteral("Дешевле"));
             QCOMPARE(p.shown(5, 1), weightIndent + QStringLiteral("(Правило - ограничение)"));
         });
-        const QStringList expected{QStringLiteral("Дешевле"), QStringLiteral("Цена Желательно Меньше 1500"),
-                                   QString(), weightIndent + QStringLiteral("(Вес = 40)"),
-                                   QStringLiteral("Экран и поставщик"), QStringLiteral("Если Экран Больше 70%"),
-                                   QString(), QStringLiteral("То Поставщик Должен быть Равен Допустимый"),
-                                   QString(), weightIndent + QStringLiteral("(Правило - ограничение)")};
+        const QStringList expected{QStringLiteral("Дешевле"),
+                                   QStringLiteral("Цена Желательно Меньше 1500"),
+                                   QString(),
+                                   weightIndent + QStringLiteral("(Вес = 40)"),
+                                   QStringLiteral("Экран и поставщик"),
+                                   QStringLiteral("Если Экран Больше 70%"),
+                                   QString(),
+                                   QStringLiteral("То Поставщик Должен быть Равен Допустимый"),
+                                   QString(),
+                                   weightIndent + QStringLiteral("(Правило - ограничение)")};
         QCOMPARE(p.session.task.rules.rowCount(), 6);
         for (int r = 1; r <= 5; ++r) {
             QCOMPARE(p.cell(r, 0), expected[2 * (r - 1)]);
@@ -207,12 +218,14 @@ private slots:
         inRulesList(p, [&] {
             selectRow(p, 4); // the weight row of "B"
             trigger(p, "N4", [&] {
-                QCOMPARE(p.forms.form15->windowTitle(), QStringLiteral("Изменение простого правила"));
+                QCOMPARE(p.forms.form15->windowTitle(),
+                         QStringLiteral("Изменение простого правила"));
                 QCOMPARE(p.editor<QLineEdit>("Edit1")->text(), QStringLiteral("B"));
                 QCOMPARE(p.editor<QDoubleSpinBox>("CurrencyEdit1")->value(), 1000.0);
                 p.name("A");
                 p.ok();
-                QCOMPARE(dialogs.lastText(), QStringLiteral("Правило с таким названием уже существует"));
+                QCOMPARE(dialogs.lastText(),
+                         QStringLiteral("Правило с таким названием уже существует"));
                 QVERIFY(p.forms.form15->isVisible());
                 p.name("");
                 p.ok();
@@ -303,7 +316,8 @@ private slots:
             QCOMPARE(dialogs.lastText(), QStringLiteral("Необходимо выбрать критерий"));
             p.cancel();
         });
-        QCOMPARE(dialogs.texts().first(), QStringLiteral("Категория для данного критерия не выбрана"));
+        QCOMPARE(dialogs.texts().first(),
+                 QStringLiteral("Категория для данного критерия не выбрана"));
         QCOMPARE(rule.value, 50.0); // cancelling leaves the rule untouched
         QVERIFY(dialogs.scriptDone());
     }

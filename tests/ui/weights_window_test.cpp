@@ -1,6 +1,6 @@
-#include "scripted_dialogs.h"
 #include "model/codepage.h"
 #include "model/weights.h"
+#include "scripted_dialogs.h"
 #include "ui/forms.h"
 #include "ui/main_window.h"
 #include "ui/preference_picker.h"
@@ -36,9 +36,15 @@ class WeightsWindowTest : public QObject {
             }
             kestrova::sizeComparisonMatrix(session.task.comparisons, table);
         }
-        QTableWidget* matrix() const { return forms.form16->findChild<QTableWidget*>(QStringLiteral("StringGrid1")); }
-        QTableWidget* scale() const { return forms.form17->findChild<QTableWidget*>(QStringLiteral("StringGrid1")); }
-        QPushButton* button(const char* name) const { return forms.form16->findChild<QPushButton*>(QString::fromLatin1(name)); }
+        QTableWidget* matrix() const {
+            return forms.form16->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+        }
+        QTableWidget* scale() const {
+            return forms.form17->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+        }
+        QPushButton* button(const char* name) const {
+            return forms.form16->findChild<QPushButton*>(QString::fromLatin1(name));
+        }
         QString weight(int row) const {
             return QString::fromStdString(session.task.criteria.cell(row, 2));
         }
@@ -72,20 +78,26 @@ class WeightsWindowTest : public QObject {
                 p.choose(i, j, std::abs(*it), *it > 0 ? 1 : 2);
     }
 
-private slots:
+  private slots:
     void computesTheWeightsAndTheRatioOfTheExamples_data() {
         QTest::addColumn<int>("criteria");
         QTest::addColumn<QList<int>>("steps");
         QTest::addColumn<QStringList>("weights");
         QTest::addColumn<QString>("ratio");
-        QTest::newRow("three") << 3 << QList<int>{3, 5, 3} << QStringList{QStringLiteral("64"), QStringLiteral("26"), QStringLiteral("10")}
+        QTest::newRow("three") << 3 << QList<int>{3, 5, 3}
+                               << QStringList{QStringLiteral("64"), QStringLiteral("26"),
+                                              QStringLiteral("10")}
                                << QStringLiteral("Отношение согласованности: 0.03");
         QTest::newRow("four") << 4 << QList<int>{-3, 5, 9, 7, 9, 3}
-                              << QStringList{QStringLiteral("30"), QStringLiteral("57"), QStringLiteral("8"), QStringLiteral("4")}
+                              << QStringList{QStringLiteral("30"), QStringLiteral("57"),
+                                             QStringLiteral("8"), QStringLiteral("4")}
                               << QStringLiteral("Отношение согласованности: 0.07");
-        QTest::newRow("two, no ratio") << 2 << QList<int>{3} << QStringList{QStringLiteral("75"), QStringLiteral("25")} << QString();
-        QTest::newRow("eight equal") << 8 << QList<int>(28, 1) << QStringList(8, QStringLiteral("12"))
-                                     << QStringLiteral("Отношение согласованности: 0.00");
+        QTest::newRow("two, no ratio")
+            << 2 << QList<int>{3} << QStringList{QStringLiteral("75"), QStringLiteral("25")}
+            << QString();
+        QTest::newRow("eight equal")
+            << 8 << QList<int>(28, 1) << QStringList(8, QStringLiteral("12"))
+            << QStringLiteral("Отношение согласованности: 0.00");
     }
     void computesTheWeightsAndTheRatioOfTheExamples() {
         QFETCH(int, criteria);
