@@ -1,7 +1,146 @@
 #include "ui/detailed_window.h"
 
+#include "model/detail_view.h"
+#include "ui/detailed_lines.h"
+#include "ui/forms.h"
+#include "ui/qt_text.h"
+#include "ui/results_style.h"
+#include "ui/results_window.h"
+#include "ui/session.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int clientWidth = 598;
+constexpr int clientHeight = 369;
+
+QLabel* headerLabel(QWidget* parent, const char* name, int width, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(sizedFont(parent->font(), 13, true));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    if (width > 0) label->setFixedWidth(width);
+    return label;
+}
+
+// The digits of the maximum text ("Максимум: 125  " gives "125").
+QString maximumDigits(const QString& maximumText) {
+    QString digits = maximumText.mid(maximumText.indexOf(QLatin1Char(':')) + 1);
+    digits.remove(QLatin1Char(' '));
+    return digits;
+}
+} // namespace
+
 TForm12::TForm12(Session& session, Forms& forms, QWidget* parent)
     : KestrovaWindow(session, forms, parent) {
     setObjectName(QStringLiteral("Form12"));
-    showPlaceholder(QStringLiteral("Детальная оценка"));
+    setFixedDialogFrame(this, clientWidth, clientHeight);
+    setWindowModality(Qt::ApplicationModal);
+    swallowAltF4(this);
+
+    lines_ = new DetailedLines;
+    lines_->setObjectName(QStringLiteral("Lines"));
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollBox_->setWidget(lines_);
+    scrollBox_->setWidgetResizable(true);
+    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addWidget(scrollBox_, 1);
+    layout->addWidget(buildBottom());
+}
+
+QWidget* TForm12::buildHeader() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setMinimumHeight(49);
+    auto* title = headerLabel(panel, "Label3", 0, Qt::AlignRight);
+    title->setText(QStringLiteral("Оценка      Вес     "));
+    names_ = headerLabel(panel, "Label1", 175, Qt::AlignLeft);
+    totals_ = headerLabel(panel, "Label2", 54, Qt::AlignHCenter);
+    maximum_ = headerLabel(panel, "Label4", 57, Qt::AlignHCenter);
+    spacer_ = new QWidget(panel);
+    spacer_->setObjectName(QStringLiteral("Panel6"));
+    auto* values = new QHBoxLayout;
+    values->setSpacing(0);
+    values->addStretch(1);
+    values->addWidget(names_);
+    values->addWidget(totals_);
+    values->addWidget(maximum_);
+    values->addWidget(spacer_);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(title);
+    column->addLayout(values);
+    return panel;
+}
+
+QWidget* TForm12::buildBottom() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel3"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setFixedHeight(41);
+    auto* close = new QPushButton(QStringLiteral("&Закрыть"), panel);
+    close->setObjectName(QStringLiteral("BitBtn1"));
+    close->setGeometry(8, 8, 90, 25);
+    connect(close, &QPushButton::clicked, this, &TForm12::BitBtn1Click);
+    return panel;
+}
+
+void TForm12::fillHeader(const QString& names, const QString& totals) {
+    names_->setText(names);
+    totals_->setText(totals);
+    maximum_->setText(maximumDigits(qtText(forms_.form11->view().maximumText)));
+}
+
+// The spacer lines the header's columns up with the number columns below: the window width
+// less the names frame, the bars frame and both number columns, less 6.
+void TForm12::setSpacerWidth() {
+    const int barsFrame = scrollBox_->viewport()->width() - DetailedLines::namesFrameWidth() -
+                          2 * DetailedLines::numberColumnWidth();
+    const int width = clientWidth - DetailedLines::namesFrameWidth() - barsFrame -
+                      2 * DetailedLines::numberColumnWidth() - 6;
+    spacer_->setFixedWidth(std::max(0, width));
+}
+
+void TForm12::openDetails() {
+    const TForm11& results = *forms_.form11;
+    const int selected = results.selectedRow();
+    if (selected == 0) return;
+    const kestrova::ResultRow& s = results.view().rows[static_cast<std::size_t>(selected - 1)];
+    const kestrova::Task& task = session_.task;
+    if (results.fixedRow() == 0) {
+        lines_->setLines(kestrova::detailLines(task, s.name), std::nullopt);
+        fillHeader(qtText(s.name), qtText(s.totalText));
+    } else {
+        const kestrova::ResultRow& f = results.view().rows[static_cast<std::size_t>(results.fixedRow() - 1)];
+        lines_->setLines(kestrova::detailLines(task, s.name), kestrova::detailLines(task, f.name));
+        fillHeader(qtText(f.name) + QLatin1Char('\n') + qtText(s.name),
+                   qtText(f.totalText) + QLatin1Char('\n') + qtText(s.totalText));
+    }
+    scrollBox_->verticalScrollBar()->setValue(0);
+    move(forms_.form11->pos());
+    show();
+    setSpacerWidth();
+    forms_.form11->hide();
+}
+
+void TForm12::BitBtn1Click() { reject(); }
+
+void TForm12::reject() {
+    forms_.form11->show();
+    KestrovaWindow::reject();
 }

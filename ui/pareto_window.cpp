@@ -1,7 +1,58 @@
 #include "ui/pareto_window.h"
 
+#include "ui/qt_text.h"
+#include "ui/results_style.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Names sort alphabetically without regard to case, as a sorted list box orders them.
+class NameItem : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override {
+        const int folded = text().compare(other.text(), Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : text() < other.text();
+    }
+};
+
+} // namespace
+
 TForm14::TForm14(Session& session, Forms& forms, QWidget* parent)
     : KestrovaWindow(session, forms, parent) {
     setObjectName(QStringLiteral("Form14"));
-    showPlaceholder(QStringLiteral(" "));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral(" "));
+    resize(260, 300);
+    swallowAltF4(this);
+
+    auto* title = new QLabel(QStringLiteral("Альтернативы, вошедшие в парето-оптимальное множество"), this);
+    title->setObjectName(QStringLiteral("Label1"));
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignCenter);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("ListBox1"));
+    list_->setSortingEnabled(true);
+    QPalette silver = list_->palette();
+    silver.setColor(QPalette::Base, gauge_colors::silver);
+    list_->setPalette(silver);
+    auto* close = new QPushButton(QStringLiteral("&Закрыть"), this);
+    close->setObjectName(QStringLiteral("Button1"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(list_, 1);
+    layout->addWidget(close, 0, Qt::AlignHCenter);
+}
+
+void TForm14::setNames(const std::vector<std::string>& names) {
+    list_->clear();
+    for (const std::string& name : names) list_->addItem(new NameItem(qtText(name)));
+    list_->sortItems();
 }

@@ -1,10 +1,22 @@
 #pragma once
-// TForm14: the window listing the Pareto-optimal alternatives.
+// TForm14: the window listing the alternatives of the Pareto-optimal set, in alphabetical
+// order whatever the list order; the evaluation goes on once it is closed.
 
 #include "ui/window_base.h"
+
+#include <string>
+#include <vector>
+
+class QListWidget;
 
 class TForm14 : public KestrovaWindow {
     Q_OBJECT
 public:
     TForm14(Session& session, Forms& forms, QWidget* parent);
+
+    // Empties the list and adds `names` (Windows-1251); the list keeps them sorted.
+    void setNames(const std::vector<std::string>& names);
+
+private:
+    QListWidget* list_ = nullptr; // ListBox1
 };

@@ -1,7 +1,214 @@
 #include "ui/results_window.h"
 
+#include "ui/detailed_window.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/results_rows.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int clientWidth = 598;
+constexpr int clientHeight = 348;
+constexpr int totalsWidth = 71;
+
+const QString fixCaption = QStringLiteral("Зафиксировать");
+const QString releaseCaption = QStringLiteral("Снять фиксацию");
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font,
+              Qt::Alignment alignment) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font);
+    l->setAlignment(alignment);
+    return l;
+}
+} // namespace
+
 TForm11::TForm11(Session& session, Forms& forms, QWidget* parent)
     : KestrovaWindow(session, forms, parent) {
     setObjectName(QStringLiteral("Form11"));
-    showPlaceholder(QStringLiteral("Общая оценка"));
+    setFixedDialogFrame(this, clientWidth, clientHeight);
+    swallowAltF4(this);
+
+    rows_ = new ResultsRows;
+    rows_->setObjectName(QStringLiteral("Rows"));
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollBox_->setWidget(rows_);
+    scrollBox_->setWidgetResizable(true);
+    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox_->verticalScrollBar()->setTracking(true);
+    connect(rows_, &ResultsRows::rowSelected, this, [this](int n) {
+        scrollBox_->ensureVisible(ResultsRows::nameRect(n).center().x(),
+                                  ResultsRows::nameRect(n).center().y(), 0, 15);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildFixedStrip());
+    layout->addWidget(scrollBox_, 1);
+    layout->addWidget(buildBottomStrip());
+    buildPopupMenu();
+    connect(rows_, &ResultsRows::contextMenuOnName, popup_,
+            [this](const QPoint& pos) { popup_->popup(pos); });
+}
+
+QWidget* TForm11::buildHeader() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setFixedHeight(27);
+    const QFont bold13 = sizedFont(font(), 13, true);
+    auto* names = label(panel, "Label1", QStringLiteral("Альтернативы"), bold13, Qt::AlignCenter);
+    names->setFixedWidth(217);
+    auto* totals = label(panel, "Panel3Title", QStringLiteral("Оценка"), sizedFont(font(), 9, true),
+                         Qt::AlignCenter);
+    totals->setFixedWidth(totalsWidth);
+    totals->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(names);
+    row->addStretch(1);
+    row->addWidget(totals);
+    return panel;
+}
+
+QWidget* TForm11::buildFixedStrip() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel4"));
+    panel->setFixedHeight(20);
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fixedName_ = label(panel, "Label4", QString(), sizedFont(font(), 13, true),
+                       Qt::AlignLeft | Qt::AlignVCenter);
+    fixedName_->setGeometry(5, 0, 212, 20);
+    fixedName_->hide();
+    fixedGauge_ = new Gauge(panel);
+    fixedGauge_->setObjectName(QStringLiteral("Gauge1"));
+    fixedGauge_->setGeometry(225, 4, 293, 12);
+    fixedGauge_->hide();
+    fixedTotal_ = label(panel, "Panel5", QString(), sizedFont(font(), 9, true), Qt::AlignCenter);
+    fixedTotal_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    fixedTotal_->setGeometry(clientWidth - totalsWidth, 0, totalsWidth, 20);
+    return panel;
+}
+
+QWidget* TForm11::buildBottomStrip() {
+    bottom_ = label(this, "Panel2", QString(), sizedFont(font(), 13, true),
+                    Qt::AlignRight | Qt::AlignVCenter);
+    bottom_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bottom_->setFixedHeight(33);
+    const auto button = [this](const char* name, const QString& caption, int left, int width) {
+        auto* b = new QPushButton(caption, bottom_);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(left, 4, width, 25);
+        return b;
+    };
+    close_ = button("BitBtn1", QStringLiteral("&Закрыть"), 6, 90);
+    fixButton_ = button("BitBtn2", fixCaption, 102, 130);
+    auto* detailed = button("BitBtn3", QStringLiteral("Детальная оценка"), 238, 130);
+    connect(close_, &QPushButton::clicked, this, &TForm11::BitBtn1Click);
+    connect(fixButton_, &QPushButton::clicked, this, &TForm11::Lock1Click);
+    connect(detailed, &QPushButton::clicked, this, &TForm11::N2Click);
+    return bottom_;
+}
+
+void TForm11::buildPopupMenu() {
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupMenu1"));
+    lock_ = popup_->addAction(fixCaption, this, &TForm11::Lock1Click);
+    lock_->setObjectName(QStringLiteral("Lock1"));
+    QAction* detailed = popup_->addAction(QStringLiteral("Детальная оценка"), this, &TForm11::N2Click);
+    detailed->setObjectName(QStringLiteral("N2"));
+}
+
+void TForm11::fill(const kestrova::ResultsView& view) {
+    view_ = view;
+    release();
+    std::vector<ResultsRow> rows;
+    rows.reserve(view.rows.size());
+    for (const kestrova::ResultRow& r : view.rows)
+        rows.push_back({qtText(r.name), qtText(r.totalText),
+                        {view.maximum, r.progress,
+                         r.feasible ? gauge_colors::feasible : gauge_colors::broken}});
+    rows_->setRows(std::move(rows), view.showGauges);
+    setWindowTitle(qtText(view.summaryCaption));
+    bottom_->setText(qtText(view.maximumText));
+    scrollBox_->verticalScrollBar()->setValue(0);
+}
+
+void TForm11::runModal() {
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    const auto connection = connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    centreOnScreen(this);
+    loop.exec(QEventLoop::DialogExec);
+    disconnect(connection);
+}
+
+int TForm11::selectedRow() const { return rows_->selectedRow(); }
+
+void TForm11::setFixCaption(const QString& caption) {
+    lock_->setText(caption);
+    fixButton_->setText(caption);
+}
+
+void TForm11::release() {
+    fixed_ = 0;
+    fixedName_->hide();
+    fixedGauge_->hide();
+    fixedTotal_->clear();
+    setFixCaption(fixCaption);
+}
+
+void TForm11::fix(int n) {
+    const ResultsRow& row = rows_->row(n);
+    fixed_ = n;
+    fixedName_->setText(row.name);
+    fixedName_->show();
+    fixedGauge_->setValue(row.gauge);
+    // Without bars in the rows the strip shows none either.
+    fixedGauge_->setVisible(rows_->showGauges());
+    fixedTotal_->setText(row.totalText);
+    setFixCaption(releaseCaption);
+}
+
+void TForm11::Lock1Click() {
+    if (fixed_ != 0) {
+        release();
+    } else if (selectedRow() == 0) {
+        dialogs().information(this, QStringLiteral("Вы должны выбрать альтернатииву"));
+    } else {
+        fix(selectedRow());
+    }
+}
+
+void TForm11::N2Click() {
+    if (selectedRow() == 0) {
+        dialogs().information(this, QStringLiteral("Вы должны выбрать альтернатииву"));
+        return;
+    }
+    forms_.form12->openDetails();
+}
+
+void TForm11::BitBtn1Click() { reject(); }
+
+void TForm11::reject() {
+    if (forms_.form1) forms_.form1->setReportEnabled(true);
+    close_->setFocus();
+    KestrovaWindow::reject();
 }

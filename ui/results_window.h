@@ -1,10 +1,63 @@
 #pragma once
-// TForm11: the results window: the ranking with bars.
+// TForm11: the results window: the ranking of the last evaluation with bars against the
+// attainable maximum, a strip that keeps one fixed row in sight while scrolling, and the way
+// to the detailed evaluation (TForm12). The evaluation command fills it and shows it modally;
+// closing it enables the main window's report item.
 
+#include "model/evaluation.h"
 #include "ui/window_base.h"
+
+class Gauge;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class ResultsRows;
 
 class TForm11 : public KestrovaWindow {
     Q_OBJECT
 public:
     TForm11(Session& session, Forms& forms, QWidget* parent);
+
+    // Removes the previous evaluation's rows, clears the selection, releases a fixed row, then
+    // adds the rows of `view`, takes its caption and maximum text and scrolls to the top.
+    void fill(const kestrova::ResultsView& view);
+
+    // Shows the window modally until it is closed. Hiding it while the detailed window stands
+    // in its place does not end the showing.
+    void runModal();
+
+    const kestrova::ResultsView& view() const { return view_; }
+    int selectedRow() const; // 0 when none
+    int fixedRow() const { return fixed_; }
+
+    void Lock1Click(); // fix the selected row in the strip, or release the fixed one
+    void N2Click();    // the detailed evaluation of the selected row
+    void BitBtn1Click();
+
+public slots:
+    void reject() override; // Esc and the close box close like BitBtn1
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildFixedStrip();
+    QWidget* buildBottomStrip();
+    void buildPopupMenu();
+    void release();
+    void fix(int n);
+    void setFixCaption(const QString& caption);
+
+    kestrova::ResultsView view_;
+    int fixed_ = 0;
+    ResultsRows* rows_ = nullptr;
+    QScrollArea* scrollBox_ = nullptr;
+    QLabel* fixedName_ = nullptr;  // Label4
+    Gauge* fixedGauge_ = nullptr;  // Gauge1
+    QLabel* fixedTotal_ = nullptr; // Panel5
+    QLabel* bottom_ = nullptr;     // Panel2, its caption the maximum text
+    QPushButton* close_ = nullptr; // BitBtn1
+    QPushButton* fixButton_ = nullptr; // BitBtn2
+    QMenu* popup_ = nullptr;       // PopupMenu1
+    QAction* lock_ = nullptr;      // Lock1
 };

@@ -1,0 +1,370 @@
+// A whole evaluation through the windows: the Pareto window, the results window with its bars
+// and fixed row, the detailed window in both layouts, and the report built from the menu.
+
+#include "../core/studio_task.h"
+#include "scripted_dialogs.h"
+
+#include "model/codepage.h"
+#include "report/report.h"
+#include "ui/detailed_lines.h"
+#include "ui/detailed_window.h"
+#include "ui/evaluation_commands.h"
+#include "ui/forms.h"
+#include "ui/main_window.h"
+#include "ui/pareto_window.h"
+#include "ui/qt_text.h"
+#include "ui/report_window.h"
+#include "ui/results_rows.h"
+#include "ui/results_window.h"
+#include "ui/session.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace kestrova;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+// The studio task with a third rule: a weighted production rule whose "Если" part (Экран above
+// 50) does not apply to Бета, so Бета gains its 10 on the Экран cell.
+Task fixtureTask() {
+    Task task = testing::studioTask();
+    Rule& p3 = task.ruleList.emplace_front();
+    p3.name = "P3";
+    p3.ifCriterion = cp("Экран");
+    p3.ifComparison = op::greater;
+    p3.ifValue = 50;
+    p3.criterion = cp("Цена");
+    p3.requirement = op::desirable;
+    p3.comparison = op::less;
+    p3.value = 1300;
+    p3.weight = 10;
+    task.rules.setRowCount(9);
+    task.rules.setCell(6, 0, "P3");
+    testing::setRuleRow(task, 6, "Если Экран Больше 50");
+    testing::setRuleRow(task, 7, "То Цена Желательно Меньше 1300");
+    testing::setRuleRow(task, 8, "                    (Вес = 10)");
+    return task;
+}
+
+struct Program {
+    Session session;
+    Forms forms;
+    std::unique_ptr<TForm1> main;
+
+    Program() {
+        createForms(session, forms);
+        main.reset(forms.form1);
+        session.task = fixtureTask();
+        session.decimalSeparator = ',';
+    }
+};
+
+template <typename T> T* child(QWidget* window, const char* name) {
+    auto* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found) qWarning("no child %s", name);
+    return found;
+}
+
+// Runs `step` inside the modal window that is showing at the next turn of the event loop.
+void inside(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+
+QRgb pixel(QWidget* widget, QPoint at) { return widget->grab().toImage().pixel(at); }
+
+bool hasPixelOf(QWidget* widget, const QRect& area, QColor colour) {
+    const QImage image = widget->grab().toImage();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) == colour.rgb()) return true;
+    return false;
+}
+
+void clickName(ResultsRows* rows, int n) {
+    QTest::mouseClick(rows, Qt::LeftButton, {}, ResultsRows::nameRect(n).center());
+}
+
+} // namespace
+
+class EvaluationWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void paretoWindowThenRankedRowsWithTheirBars();
+    void fixingAndReleasingARow();
+    void detailedWindowInBothLayouts();
+    void reportHoldsTheBuiltReport();
+    void incompleteOrBrokenTasksShowNoResults();
+    void rulesOnlyWithoutWeightedRulesShowsNoBars();
+};
+
+void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
+    ScriptedDialogs& script = ScriptedDialogs::install();
+    Program p;
+    bool paretoShown = false;
+    bool resultsShown = false;
+    inside([&] {
+        paretoShown = p.forms.form14->isVisible();
+        auto* list = child<QListWidget>(p.forms.form14, "ListBox1");
+        QVERIFY(list);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Альфа"));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Бета"));
+        inside([&] {
+            TForm11* results = p.forms.form11;
+            resultsShown = results->isVisible();
+            QCOMPARE(results->windowTitle(), QStringLiteral("Общая оценка: по критериям и по правилам"));
+            QCOMPARE(child<QLabel>(results, "Panel2")->text(), QStringLiteral("Максимум: 130  "));
+            auto* rows = child<ResultsRows>(results, "Rows");
+            QVERIFY(rows);
+            QCOMPARE(rows->rowCount(), 2);
+            QCOMPARE(rows->row(1).name, QStringLiteral("Бета"));
+            QCOMPARE(rows->row(1).totalText, QStringLiteral("84.2"));
+            QCOMPARE(rows->row(2).name, QStringLiteral("Альфа"));
+            QCOMPARE(rows->row(2).totalText, QStringLiteral("64.1"));
+            QCOMPARE(ResultsRows::barRect(2), QRect(225, 30, 293, 20));
+            QCOMPARE(ResultsRows::nameRect(2), QRect(5, 30, 180, 21));
+            QCOMPARE(rows->totalRect(1).right(), rows->width() - 71 + 5 + 59);
+            // Бета's bar is blue to 84 of 130, Альфа's red to 64; teal after, black frame.
+            const QRect bar1 = ResultsRows::barRect(1);
+            QCOMPARE(pixel(rows, bar1.topLeft() + QPoint(3, 10)), QColor(0, 0, 255).rgb());
+            QCOMPARE(pixel(rows, {bar1.left() + 1 + 291 * 84 / 130 - 2, bar1.top() + 10}),
+                     QColor(0, 0, 255).rgb());
+            QCOMPARE(pixel(rows, {bar1.left() + 1 + 291 * 84 / 130 + 2, bar1.top() + 10}),
+                     QColor(0, 128, 128).rgb());
+            QCOMPARE(pixel(rows, bar1.topLeft()), QColor(0, 0, 0).rgb());
+            const QRect bar2 = ResultsRows::barRect(2);
+            QCOMPARE(pixel(rows, bar2.topLeft() + QPoint(3, 10)), QColor(255, 0, 0).rgb());
+            QCOMPARE(pixel(rows, ResultsRows::nameRect(1).topRight() + QPoint(-1, 1)),
+                     QColor(192, 192, 192).rgb());
+            QTest::keyClick(results, Qt::Key_Escape);
+        });
+        QTest::mouseClick(child<QPushButton>(p.forms.form14, "Button1"), Qt::LeftButton);
+    });
+    runEvaluationCommand(p.session, p.forms, EvaluationMode::Both);
+    QVERIFY(paretoShown);
+    QVERIFY(resultsShown);
+    QVERIFY(!p.forms.form11->isVisible());
+    QVERIFY(script.scriptDone());
+    QVERIFY(script.texts().isEmpty());
+}
+
+void EvaluationWindowsTest::fixingAndReleasingARow() {
+    ScriptedDialogs& script = ScriptedDialogs::install();
+    script.expect(Kind::Information);
+    Program p;
+    p.session.settings.paretoFirst = false;
+    inside([&] {
+        TForm11* results = p.forms.form11;
+        auto* rows = child<ResultsRows>(results, "Rows");
+        auto* fixButton = child<QPushButton>(results, "BitBtn2");
+        auto* lock = child<QAction>(results, "Lock1");
+        auto* name = child<QLabel>(results, "Label4");
+        auto* total = child<QLabel>(results, "Panel5");
+        auto* gauge = child<Gauge>(results, "Gauge1");
+        QVERIFY(rows && fixButton && lock && name && total && gauge);
+        QCOMPARE(fixButton->text(), QStringLiteral("Зафиксировать"));
+
+        QTest::mouseClick(fixButton, Qt::LeftButton); // nothing selected: the message
+        QCOMPARE(script.lastText(), QStringLiteral("Вы должны выбрать альтернатииву"));
+        QVERIFY(name->isHidden());
+
+        clickName(rows, 2);
+        QCOMPARE(results->selectedRow(), 2);
+        lock->trigger();
+        QVERIFY(!name->isHidden() && !gauge->isHidden());
+        QCOMPARE(name->text(), QStringLiteral("Альфа"));
+        QCOMPARE(total->text(), QStringLiteral("64.1"));
+        QCOMPARE(gauge->value().maximum, 130);
+        QCOMPARE(gauge->value().position, 64);
+        QCOMPARE(gauge->value().bar, QColor(255, 0, 0));
+        QCOMPARE(fixButton->text(), QStringLiteral("Снять фиксацию"));
+        QCOMPARE(lock->text(), QStringLiteral("Снять фиксацию"));
+
+        // A new evaluation empties the strip and the selection.
+        results->fill(makeResultsView(p.session.task));
+        QVERIFY(name->isHidden() && gauge->isHidden());
+        QCOMPARE(total->text(), QString());
+        QCOMPARE(results->selectedRow(), 0);
+        QCOMPARE(fixButton->text(), QStringLiteral("Зафиксировать"));
+
+        clickName(rows, 1);
+        QTest::mouseClick(fixButton, Qt::LeftButton);
+        QCOMPARE(name->text(), QStringLiteral("Бета"));
+        QTest::mouseClick(fixButton, Qt::LeftButton); // release
+        QVERIFY(name->isHidden() && gauge->isHidden());
+        QCOMPARE(total->text(), QString());
+        QCOMPARE(lock->text(), QStringLiteral("Зафиксировать"));
+        QCOMPARE(fixButton->text(), QStringLiteral("Зафиксировать"));
+        results->close(); // the close box
+    });
+    runEvaluationCommand(p.session, p.forms, EvaluationMode::Both);
+    QVERIFY(!p.forms.form11->isVisible());
+    QVERIFY(script.scriptDone());
+}
+
+void EvaluationWindowsTest::detailedWindowInBothLayouts() {
+    ScriptedDialogs& script = ScriptedDialogs::install();
+    script.expect(Kind::Information);
+    Program p;
+    p.session.settings.paretoFirst = false;
+    inside([&] {
+        TForm11* results = p.forms.form11;
+        TForm12* detailed = p.forms.form12;
+        auto* rows = child<ResultsRows>(results, "Rows");
+        auto* lines = child<DetailedLines>(detailed, "Lines");
+        QVERIFY(rows && lines);
+
+        QTest::mouseClick(child<QPushButton>(results, "BitBtn3"), Qt::LeftButton);
+        QCOMPARE(script.lastText(), QStringLiteral("Вы должны выбрать альтернатииву"));
+        QVERIFY(results->isVisible() && !detailed->isVisible());
+
+        clickName(rows, 1); // Бета
+        QTest::mouseClick(child<QPushButton>(results, "BitBtn3"), Qt::LeftButton);
+        QVERIFY(detailed->isVisible());
+        QVERIFY(!results->isVisible());
+        QCOMPARE(detailed->windowTitle(), QStringLiteral("Детальная оценка: по критериям и по правилам"));
+        QCOMPARE(child<QLabel>(detailed, "Label1")->text(), QStringLiteral("Бета"));
+        QCOMPARE(child<QLabel>(detailed, "Label2")->text(), QStringLiteral("84.2"));
+        QCOMPARE(child<QLabel>(detailed, "Label4")->text(), QStringLiteral("130"));
+        QCOMPARE(lines->lineCount(), 6);
+        // Criteria first; the rule at the front of the list (P3) last.
+        const QStringList names = {QStringLiteral("Цена"), QStringLiteral("Экран"),
+                                   QStringLiteral("Риск"), QStringLiteral("R1"),
+                                   QStringLiteral("P2"), QStringLiteral("P3")};
+        for (int n = 1; n <= 6; ++n) QCOMPARE(lines->name(n), names[n - 1]);
+        QCOMPARE(lines->scoreText(2), QStringLiteral("12.3")); // P3's 10 is not the criterion's
+        QCOMPARE(lines->weightText(2), QStringLiteral("30"));
+        QCOMPARE(lines->scoreText(6), QStringLiteral("10"));   // gained: its "Если" part fails
+        QCOMPARE(lines->weightText(6), QStringLiteral("10"));
+        QCOMPARE(lines->statusText(5, false), QStringLiteral("Выполняется"));
+        QCOMPARE(lines->nameRect(2), QRect(5, 30, 147, 20));
+        QCOMPARE(lines->valueRect(2, false), QRect(165, 30, 290, 20));
+        QCOMPARE(lines->valueRect(5, false), QRect(165, 105, 200, 20));
+        QCOMPARE(lines->scoreRect(1).width(), 60);
+        // P3's bar is full blue; Экран's blue to 123 of 300.
+        const QRect p3 = lines->valueRect(6, false);
+        QCOMPARE(pixel(lines, {p3.right() - 2, p3.center().y()}), QColor(0, 0, 255).rgb());
+        const QRect screen = lines->valueRect(2, false);
+        QCOMPARE(pixel(lines, {screen.left() + 1 + 288 * 123 / 300 + 2, screen.center().y()}),
+                 QColor(0, 128, 128).rgb());
+        QVERIFY(hasPixelOf(lines, lines->valueRect(5, false), QColor(0, 0, 255)));
+
+        QTest::keyClick(detailed, Qt::Key_Escape); // back to the results window
+        QVERIFY(!detailed->isVisible());
+        QVERIFY(results->isVisible());
+
+        clickName(rows, 2);
+        QTest::mouseClick(child<QPushButton>(results, "BitBtn2"), Qt::LeftButton); // fix Альфа
+        clickName(rows, 1);
+        child<QAction>(results, "N2")->trigger();
+        QVERIFY(detailed->isVisible());
+        QCOMPARE(child<QLabel>(detailed, "Label1")->text(), QStringLiteral("Альфа\nБета"));
+        QCOMPARE(child<QLabel>(detailed, "Label2")->text(), QStringLiteral("64.1\n84.2"));
+        QVERIFY(lines->paired());
+        QCOMPARE(lines->nameRect(1), QRect(5, 11, 147, 20));
+        QCOMPARE(lines->valueRect(1, true), QRect(165, 5, 290, 12));
+        QCOMPARE(lines->valueRect(1, false), QRect(165, 22, 290, 12));
+        QCOMPARE(lines->scoreRect(1).top(), 5);
+        QCOMPARE(lines->scoreRect(1).height(), 33);
+        QCOMPARE(lines->weightRect(1).top(), 11);
+        QCOMPARE(lines->scoreText(6), QStringLiteral("0\n10"));
+        // P2 is broken by the fixed Альфа, kept by Бета.
+        QCOMPARE(lines->statusText(5, true), QStringLiteral("Не выполняется"));
+        QCOMPARE(lines->statusText(5, false), QStringLiteral("Выполняется"));
+        QVERIFY(hasPixelOf(lines, lines->valueRect(5, true), QColor(255, 0, 0)));
+        QVERIFY(!hasPixelOf(lines, lines->valueRect(5, true), QColor(0, 0, 255)));
+        QVERIFY(hasPixelOf(lines, lines->valueRect(5, false), QColor(0, 0, 255)));
+        QTest::mouseClick(child<QPushButton>(detailed, "BitBtn1"), Qt::LeftButton);
+        QVERIFY(results->isVisible());
+        QTest::mouseClick(child<QPushButton>(results, "BitBtn1"), Qt::LeftButton);
+    });
+    runEvaluationCommand(p.session, p.forms, EvaluationMode::Both);
+    QVERIFY(!p.forms.form11->isVisible());
+    QVERIFY(script.scriptDone());
+}
+
+void EvaluationWindowsTest::reportHoldsTheBuiltReport() {
+    ScriptedDialogs::install();
+    Program p;
+    p.session.settings.reportSections = {true, false, true, true};
+    inside([&] {
+        inside([&] { p.forms.form11->reject(); });
+        p.forms.form14->reject();
+    });
+    runEvaluationCommand(p.session, p.forms, EvaluationMode::Both);
+
+    Task same = p.session.task;
+    ReportOptions options;
+    options.sections = {true, false, true, true};
+    std::vector<std::string> expected;
+    QVERIFY(buildReport(same, options, expected).ok());
+
+    QStringList shown;
+    inside([&] {
+        auto* view = child<QTextEdit>(p.forms.form13, "RichEdit1");
+        QVERIFY(view);
+        for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+            shown.append(b.text());
+        QCOMPARE(view->textCursor().position(), 0);
+        p.forms.form13->close();
+    });
+    buildAndShowReport(p.session, p.forms);
+    QCOMPARE(shown.size(), static_cast<qsizetype>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        QCOMPARE(shown[static_cast<qsizetype>(i)], qtText(expected[i]));
+    QCOMPARE(shown.last(), QStringLiteral(
+                               "     В заданных условиях рациональной является альтернатива А2 (Бета)"));
+}
+
+void EvaluationWindowsTest::incompleteOrBrokenTasksShowNoResults() {
+    ScriptedDialogs& script = ScriptedDialogs::install();
+    script.expect(Kind::Information).expect(Kind::Error);
+    Program p;
+    p.session.settings.paretoFirst = false;
+    Task complete = p.session.task;
+    p.session.task = Task();
+    runEvaluationCommand(p.session, p.forms, EvaluationMode::Criteria);
+    QCOMPARE(script.lastText(), QStringLiteral("Не определены альтернативы"));
+
+    // A numeric criterion whose best equals its worst cannot be normalised.
+    p.session.task = complete;
+    for (crit& c : p.session.task.critList)
+        if (c.name == cp("Цена")) c.best = c.worst;
+    runEvaluationCommand(p.session, p.forms, EvaluationMode::Criteria);
+    QVERIFY(script.lastText().contains(QStringLiteral("Цена")));
+    QVERIFY(!p.forms.form11->isVisible());
+    QVERIFY(script.scriptDone());
+}
+
+void EvaluationWindowsTest::rulesOnlyWithoutWeightedRulesShowsNoBars() {
+    ScriptedDialogs::install();
+    Program p;
+    p.session.settings.paretoFirst = false;
+    Task& task = p.session.task;
+    task.ruleList.remove_if([](const Rule& r) { return r.name != "P2"; });
+    bool checked = false;
+    inside([&] {
+        auto* rows = child<ResultsRows>(p.forms.form11, "Rows");
+        QVERIFY(rows);
+        QVERIFY(!rows->showGauges());
+        QCOMPARE(child<QLabel>(p.forms.form11, "Panel2")->text(), QStringLiteral("Максимум: 0  "));
+        QCOMPARE(rows->row(1).totalText, QStringLiteral("0.0"));
+        QCOMPARE(pixel(rows, ResultsRows::barRect(1).topLeft() + QPoint(3, 3)),
+                 rows->palette().color(QPalette::Window).rgb());
+        checked = true;
+        p.forms.form11->reject();
+    });
+    runEvaluationCommand(p.session, p.forms, EvaluationMode::Rules);
+    QVERIFY(checked);
+}
+
+QTEST_MAIN(EvaluationWindowsTest)
+#include "evaluation_windows_test.moc"
