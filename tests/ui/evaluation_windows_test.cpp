@@ -148,7 +148,11 @@ void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
         });
         QTest::mouseClick(child<QPushButton>(p.forms.form14, "Button1"), Qt::LeftButton);
     });
+    auto* report = p.main->findChild<QAction*>(QStringLiteral("N11"));
+    QVERIFY(report);
+    p.main->setReportEnabled(false);
     runEvaluationCommand(p.session, p.forms, EvaluationMode::Both);
+    QVERIFY(report->isEnabled()); // closing by Esc enables the report item
     QVERIFY(paretoShown);
     QVERIFY(resultsShown);
     QVERIFY(!p.forms.form11->isVisible());
