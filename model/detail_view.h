@@ -18,8 +18,8 @@ enum class DetailKind { Criterion, WeightedRule, ConstraintRule };
 
 struct DetailLine {
     DetailKind kind = DetailKind::Criterion;
-    std::string name;       // the criterion's or the rule's name
-    std::string weightText; // weight column; empty on a constraint line
+    std::string name;          // the criterion's or the rule's name
+    std::string weightText;    // weight column; empty on a constraint line
     long long barMaximum = 0;  // criterion: 10 × weight; weighted rule: its weight
     long long barPosition = 0; // criterion: score × 10 rounded; weighted rule: weight or 0
     std::string scoreText;     // score column; empty on a constraint line
@@ -48,7 +48,8 @@ inline long long ruleWeight(const Task& task, const std::string& name) {
 // The cell's score without the rule weights credited to it.
 inline double criterionScore(const Task& task, const alt& cell) {
     long double score = cell.score;
-    for (const RCheck& mark : cell.gained) score -= ruleWeight(task, mark.rule);
+    for (const RCheck& mark : cell.gained)
+        score -= ruleWeight(task, mark.rule);
     return static_cast<double>(score);
 }
 
@@ -67,8 +68,8 @@ inline DetailLine criterionLine(const Task& task, int row, const std::string& al
 inline DetailLine ruleLine(const Task& task, const Rule& rule, const std::string& alternative) {
     DetailLine line;
     line.name = rule.name;
-    const alt* cell = cellOf(task, rule.isProduction() ? rule.ifCriterion : rule.criterion,
-                             alternative);
+    const alt* cell =
+        cellOf(task, rule.isProduction() ? rule.ifCriterion : rule.criterion, alternative);
     if (isWeightedRequirement(rule.requirement)) {
         const bool gained = cell && names(cell->gained, rule.name);
         line.kind = DetailKind::WeightedRule;
@@ -85,7 +86,8 @@ inline DetailLine ruleLine(const Task& task, const Rule& rule, const std::string
 
 inline int namedRuleRows(const Task& task) {
     int count = 0;
-    for (int r = 1; r < task.rules.rowCount(); ++r) count += !task.rules.cell(r, 0).empty();
+    for (int r = 1; r < task.rules.rowCount(); ++r)
+        count += !task.rules.cell(r, 0).empty();
     return count;
 }
 
@@ -100,7 +102,8 @@ inline std::vector<DetailLine> detailLines(const Task& task, const std::string& 
         lines.push_back(detail_view::criterionLine(task, row, alternative));
     // Rule lines run from the back of ruleList to its front, so the last line shows the front.
     std::vector<const Rule*> fromFront;
-    for (const Rule& rule : task.ruleList) fromFront.push_back(&rule);
+    for (const Rule& rule : task.ruleList)
+        fromFront.push_back(&rule);
     for (int n = criteria + 1; n <= criteria + rules; ++n) {
         const auto position = static_cast<std::size_t>(criteria + rules - n);
         if (position < fromFront.size())

@@ -11,7 +11,7 @@
 namespace kestrova {
 
 struct RtfFont {
-    std::string family;   // Windows-1251
+    std::string family; // Windows-1251
     double pointSize = 10;
     bool bold = false;
     bool italic = false;

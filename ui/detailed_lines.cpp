@@ -4,8 +4,8 @@
 #include "ui/results_style.h"
 
 #include <QHelpEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QToolTip>
 
 #include <algorithm>
@@ -64,7 +64,9 @@ QRect DetailedLines::weightRect(int n) const {
     return paired() ? QRect(left, 49 * n - 38, 60, 20) : QRect(left, 25 * n - 20, 60, 20);
 }
 
-QString DetailedLines::name(int n) const { return qtText(line(n, false).name); }
+QString DetailedLines::name(int n) const {
+    return qtText(line(n, false).name);
+}
 
 QString DetailedLines::statusText(int n, bool upper) const {
     const kestrova::DetailLine& l = line(n, upper);
@@ -77,7 +79,9 @@ QString DetailedLines::scoreText(int n) const {
     return paired() ? qtText(line(n, true).scoreText) + QLatin1Char('\n') + lower : lower;
 }
 
-QString DetailedLines::weightText(int n) const { return qtText(line(n, false).weightText); }
+QString DetailedLines::weightText(int n) const {
+    return qtText(line(n, false).weightText);
+}
 
 void DetailedLines::paintFrames(QPainter& painter) const {
     if (selected_.empty()) return;
@@ -119,7 +123,8 @@ void DetailedLines::paintEvent(QPaintEvent* event) {
     const int height = lineHeight();
     const int first = std::max(1, area.top() / height);
     const int last = std::min(lineCount(), area.bottom() / height + 1);
-    for (int n = first; n <= last; ++n) paintLine(painter, n);
+    for (int n = first; n <= last; ++n)
+        paintLine(painter, n);
 }
 
 bool DetailedLines::event(QEvent* event) {
@@ -129,11 +134,16 @@ bool DetailedLines::event(QEvent* event) {
     const int n = std::clamp(pos.y() / lineHeight() + 1, 1, std::max(1, lineCount()));
     QString hint;
     if (n <= lineCount()) {
-        if (nameRect(n).contains(pos)) hint = name(n);
-        else if (scoreRect(n).contains(pos)) hint = scoreText(n).trimmed();
-        else if (weightRect(n).contains(pos)) hint = weightText(n);
-        else if (valueRect(n, true).contains(pos)) hint = statusText(n, true);
-        else if (valueRect(n, false).contains(pos)) hint = statusText(n, false);
+        if (nameRect(n).contains(pos))
+            hint = name(n);
+        else if (scoreRect(n).contains(pos))
+            hint = scoreText(n).trimmed();
+        else if (weightRect(n).contains(pos))
+            hint = weightText(n);
+        else if (valueRect(n, true).contains(pos))
+            hint = statusText(n, true);
+        else if (valueRect(n, false).contains(pos))
+            hint = statusText(n, false);
     }
     if (hint.isEmpty())
         QToolTip::hideText();

@@ -14,7 +14,7 @@
 
 class DetailedLines : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit DetailedLines(QWidget* parent = nullptr);
 
     // `fixed`, when given, holds the same lines for the fixed alternative.
@@ -41,11 +41,11 @@ public:
     static int numberColumnWidth() { return 60; }
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     const kestrova::DetailLine& line(int n, bool upper) const;
     int lineHeight() const { return paired() ? 49 : 25; }
     void paintFrames(QPainter& painter) const;

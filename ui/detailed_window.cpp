@@ -126,7 +126,8 @@ void TForm12::openDetails() {
         lines_->setLines(kestrova::detailLines(task, s.name), std::nullopt);
         fillHeader(qtText(s.name), qtText(s.totalText));
     } else {
-        const kestrova::ResultRow& f = results.view().rows[static_cast<std::size_t>(results.fixedRow() - 1)];
+        const kestrova::ResultRow& f =
+            results.view().rows[static_cast<std::size_t>(results.fixedRow() - 1)];
         lines_->setLines(kestrova::detailLines(task, s.name), kestrova::detailLines(task, f.name));
         fillHeader(qtText(f.name) + QLatin1Char('\n') + qtText(s.name),
                    qtText(f.totalText) + QLatin1Char('\n') + qtText(s.totalText));
@@ -138,7 +139,9 @@ void TForm12::openDetails() {
     forms_.form11->hide();
 }
 
-void TForm12::BitBtn1Click() { reject(); }
+void TForm12::BitBtn1Click() {
+    reject();
+}
 
 void TForm12::reject() {
     forms_.form11->show();

@@ -12,7 +12,7 @@ class QScrollArea;
 
 class TForm12 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm12(Session& session, Forms& forms, QWidget* parent);
 
     // Fills the window for the results window's selected row (and its fixed row), shows it in
@@ -21,10 +21,10 @@ public:
 
     void BitBtn1Click();
 
-public slots:
+  public slots:
     void reject() override; // Esc and the close box: the results window comes back
 
-private:
+  private:
     QWidget* buildHeader();
     QWidget* buildBottom();
     void fillHeader(const QString& names, const QString& totals);

@@ -12,7 +12,7 @@ namespace {
 
 // Names sort alphabetically without regard to case, as a sorted list box orders them.
 class NameItem : public QListWidgetItem {
-public:
+  public:
     using QListWidgetItem::QListWidgetItem;
     bool operator<(const QListWidgetItem& other) const override {
         const int folded = text().compare(other.text(), Qt::CaseInsensitive);
@@ -31,7 +31,8 @@ TForm14::TForm14(Session& session, Forms& forms, QWidget* parent)
     resize(260, 300);
     swallowAltF4(this);
 
-    auto* title = new QLabel(QStringLiteral("Альтернативы, вошедшие в парето-оптимальное множество"), this);
+    auto* title =
+        new QLabel(QStringLiteral("Альтернативы, вошедшие в парето-оптимальное множество"), this);
     title->setObjectName(QStringLiteral("Label1"));
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignCenter);
@@ -53,6 +54,7 @@ TForm14::TForm14(Session& session, Forms& forms, QWidget* parent)
 
 void TForm14::setNames(const std::vector<std::string>& names) {
     list_->clear();
-    for (const std::string& name : names) list_->addItem(new NameItem(qtText(name)));
+    for (const std::string& name : names)
+        list_->addItem(new NameItem(qtText(name)));
     list_->sortItems();
 }

@@ -11,12 +11,12 @@ class QListWidget;
 
 class TForm14 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm14(Session& session, Forms& forms, QWidget* parent);
 
     // Empties the list and adds `names` (Windows-1251); the list keeps them sorted.
     void setNames(const std::vector<std::string>& names);
 
-private:
+  private:
     QListWidget* list_ = nullptr; // ListBox1
 };

@@ -66,10 +66,13 @@ void TForm13::buildMenu() {
     };
     QMenu* file = bar->addMenu(QStringLiteral("&Файл"));
     file->setObjectName(QStringLiteral("N1"));
-    item(file, "N2", QStringLiteral("С&охранить"), QKeySequence(Qt::CTRL | Qt::Key_F2), &TForm13::N2Click);
+    item(file, "N2", QStringLiteral("С&охранить"), QKeySequence(Qt::CTRL | Qt::Key_F2),
+         &TForm13::N2Click);
     item(file, "PdfExport1", QStringLiteral("Экспорт в PDF"), {}, &TForm13::PdfExportClick);
-    item(file, "N3", QStringLiteral("&Печать"), QKeySequence(Qt::CTRL | Qt::Key_P), &TForm13::N3Click);
-    item(file, "N5", QStringLiteral("&Закрыть"), QKeySequence(Qt::ALT | Qt::Key_X), &TForm13::N5Click);
+    item(file, "N3", QStringLiteral("&Печать"), QKeySequence(Qt::CTRL | Qt::Key_P),
+         &TForm13::N3Click);
+    item(file, "N5", QStringLiteral("&Закрыть"), QKeySequence(Qt::ALT | Qt::Key_X),
+         &TForm13::N5Click);
     swallowAltF4(this); // the hidden item of the menu: Alt+F4 does nothing
     QMenu* viewMenu = bar->addMenu(QStringLiteral("&Вид"));
     viewMenu->setObjectName(QStringLiteral("N7"));
@@ -79,7 +82,8 @@ void TForm13::buildMenu() {
 void TForm13::setReport(const std::vector<std::string>& lines) {
     QStringList paragraphs;
     paragraphs.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) paragraphs.append(qtText(line));
+    for (const std::string& line : lines)
+        paragraphs.append(qtText(line));
     view_->setPlainText(paragraphs.join(QLatin1Char('\n')));
     view_->moveCursor(QTextCursor::Start);
     view_->ensureCursorVisible();
@@ -99,8 +103,8 @@ bool TForm13::writeFile(const QString& path, const std::string& bytes) {
                              static_cast<qint64>(bytes.size()) &&
                          file.commit();
     if (!written)
-        dialogs().error(this, QStringLiteral("Не удалось записать файл %1:\n%2")
-                                  .arg(path, file.errorString()));
+        dialogs().error(
+            this, QStringLiteral("Не удалось записать файл %1:\n%2").arg(path, file.errorString()));
     return written;
 }
 
@@ -116,7 +120,8 @@ void TForm13::N2Click() {
     const std::vector<std::string> lines = paragraphs();
     if (plainText_) {
         std::string text;
-        for (const std::string& line : lines) text += line + "\r\n";
+        for (const std::string& line : lines)
+            text += line + "\r\n";
         writeFile(path, text);
         return;
     }
@@ -143,8 +148,8 @@ void TForm13::N3Click() {
 
 void TForm13::PdfExportClick() {
     QString filter = QStringLiteral("*.pdf (*.pdf)");
-    QString path = dialogs().saveFileName(this, QStringLiteral("Экспорт в PDF"), QString(), filter,
-                                          &filter);
+    QString path =
+        dialogs().saveFileName(this, QStringLiteral("Экспорт в PDF"), QString(), filter, &filter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
     QPrinter pdf(QPrinter::HighResolution);
@@ -156,7 +161,9 @@ void TForm13::PdfExportClick() {
         dialogs().error(this, QStringLiteral("Не удалось записать файл %1").arg(path));
 }
 
-void TForm13::N5Click() { close(); }
+void TForm13::N5Click() {
+    close();
+}
 
 void TForm13::N8Click() {
     QFont font = view_->font();

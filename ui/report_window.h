@@ -17,7 +17,7 @@ class QTextEdit;
 
 class TForm13 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm13(Session& session, Forms& forms, QWidget* parent);
 
     // Replaces the text with the report's lines (Windows-1251), caret at the start.
@@ -33,10 +33,10 @@ public:
     void N8Click(); // font
     void PdfExportClick();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void buildMenu();
     std::vector<std::string> paragraphs() const;
     bool writeFile(const QString& path, const std::string& bytes);

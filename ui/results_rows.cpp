@@ -79,7 +79,8 @@ void ResultsRows::paintRow(QPainter& painter, int n) const {
     const QRect text = name.adjusted(2, 0, -2, 0);
     painter.setFont(font());
     if (n == selected_ && hasFocus()) {
-        const int textWidth = std::min(painter.fontMetrics().horizontalAdvance(r.name), text.width());
+        const int textWidth =
+            std::min(painter.fontMetrics().horizontalAdvance(r.name), text.width());
         const QRect highlight(text.left(), name.top() + 2, textWidth, name.height() - 4);
         painter.fillRect(highlight, palette().color(QPalette::Highlight));
         painter.setPen(palette().color(QPalette::HighlightedText));
@@ -101,7 +102,8 @@ void ResultsRows::paintEvent(QPaintEvent* event) {
     // Only the rows the exposed area touches are painted.
     const int first = std::max(1, (area.top() + 20) / 25 - 1);
     const int last = std::min(rowCount(), (area.bottom() + 20) / 25 + 1);
-    for (int n = first; n <= last; ++n) paintRow(painter, n);
+    for (int n = first; n <= last; ++n)
+        paintRow(painter, n);
 }
 
 void ResultsRows::mousePressEvent(QMouseEvent* event) {
@@ -133,7 +135,9 @@ void ResultsRows::focusInEvent(QFocusEvent* event) {
     update();
 }
 
-void ResultsRows::focusOutEvent(QFocusEvent*) { update(); }
+void ResultsRows::focusOutEvent(QFocusEvent*) {
+    update();
+}
 
 bool ResultsRows::focusNextPrevChild(bool next) {
     const int target = selected_ + (next ? 1 : -1);

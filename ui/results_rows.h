@@ -20,7 +20,7 @@ struct ResultsRow {
 
 class ResultsRows : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ResultsRows(QWidget* parent = nullptr);
 
     // Replaces every row; nothing is selected afterwards.
@@ -40,11 +40,11 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+  signals:
     void rowSelected(int n);
     void contextMenuOnName(const QPoint& globalPos);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -54,7 +54,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     int nameAt(const QPoint& pos) const; // 0 when not over a name field
     int totalAt(const QPoint& pos) const;
     void select(int n);

@@ -43,7 +43,8 @@ void paintGauge(QPainter& painter, const QRect& rect, const GaugeValue& value) {
     if (value.maximum <= 0) return;
     const long long position = std::clamp(value.position, 0LL, value.maximum);
     const auto width = static_cast<int>(inside.width() * position / value.maximum);
-    if (width > 0) painter.fillRect(QRect(inside.topLeft(), QSize(width, inside.height())), value.bar);
+    if (width > 0)
+        painter.fillRect(QRect(inside.topLeft(), QSize(width, inside.height())), value.bar);
 }
 
 Gauge::Gauge(QWidget* parent) : QWidget(parent) {}

@@ -11,10 +11,10 @@
 class QPainter;
 
 namespace gauge_colors {
-inline const QColor back{0, 128, 128};    // teal
-inline const QColor feasible{0, 0, 255};  // blue
-inline const QColor broken{255, 0, 0};    // red
-inline const QColor frame{0, 0, 0};       // black
+inline const QColor back{0, 128, 128};   // teal
+inline const QColor feasible{0, 0, 255}; // blue
+inline const QColor broken{255, 0, 0};   // red
+inline const QColor frame{0, 0, 0};      // black
 inline const QColor silver{192, 192, 192};
 } // namespace gauge_colors
 
@@ -41,14 +41,14 @@ void paintGauge(QPainter& painter, const QRect& rect, const GaugeValue& value);
 // A gauge as a widget of its own (the fixed-row strip's Gauge1).
 class Gauge : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Gauge(QWidget* parent = nullptr);
     void setValue(const GaugeValue& value);
     const GaugeValue& value() const { return value_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     GaugeValue value_;
 };

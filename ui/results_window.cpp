@@ -131,7 +131,8 @@ void TForm11::buildPopupMenu() {
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
     lock_ = popup_->addAction(fixCaption, this, &TForm11::Lock1Click);
     lock_->setObjectName(QStringLiteral("Lock1"));
-    QAction* detailed = popup_->addAction(QStringLiteral("Детальная оценка"), this, &TForm11::N2Click);
+    QAction* detailed =
+        popup_->addAction(QStringLiteral("Детальная оценка"), this, &TForm11::N2Click);
     detailed->setObjectName(QStringLiteral("N2"));
 }
 
@@ -141,7 +142,8 @@ void TForm11::fill(const kestrova::ResultsView& view) {
     std::vector<ResultsRow> rows;
     rows.reserve(view.rows.size());
     for (const kestrova::ResultRow& r : view.rows)
-        rows.push_back({qtText(r.name), qtText(r.totalText),
+        rows.push_back({qtText(r.name),
+                        qtText(r.totalText),
                         {view.maximum, r.progress,
                          r.feasible ? gauge_colors::feasible : gauge_colors::broken}});
     rows_->setRows(std::move(rows), view.showGauges);
@@ -160,7 +162,9 @@ void TForm11::runModal() {
     disconnect(connection);
 }
 
-int TForm11::selectedRow() const { return rows_->selectedRow(); }
+int TForm11::selectedRow() const {
+    return rows_->selectedRow();
+}
 
 void TForm11::setFixCaption(const QString& caption) {
     lock_->setText(caption);
@@ -205,7 +209,9 @@ void TForm11::N2Click() {
     forms_.form12->openDetails();
 }
 
-void TForm11::BitBtn1Click() { reject(); }
+void TForm11::BitBtn1Click() {
+    reject();
+}
 
 void TForm11::reject() {
     if (forms_.form1) forms_.form1->setReportEnabled(true);

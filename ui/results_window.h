@@ -17,7 +17,7 @@ class ResultsRows;
 
 class TForm11 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm11(Session& session, Forms& forms, QWidget* parent);
 
     // Removes the previous evaluation's rows, clears the selection, releases a fixed row, then
@@ -36,10 +36,10 @@ public:
     void N2Click();    // the detailed evaluation of the selected row
     void BitBtn1Click();
 
-public slots:
+  public slots:
     void reject() override; // Esc and the close box close like BitBtn1
 
-private:
+  private:
     QWidget* buildHeader();
     QWidget* buildFixedStrip();
     QWidget* buildBottomStrip();
@@ -52,12 +52,12 @@ private:
     int fixed_ = 0;
     ResultsRows* rows_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;
-    QLabel* fixedName_ = nullptr;  // Label4
-    Gauge* fixedGauge_ = nullptr;  // Gauge1
-    QLabel* fixedTotal_ = nullptr; // Panel5
-    QLabel* bottom_ = nullptr;     // Panel2, its caption the maximum text
-    QPushButton* close_ = nullptr; // BitBtn1
+    QLabel* fixedName_ = nullptr;      // Label4
+    Gauge* fixedGauge_ = nullptr;      // Gauge1
+    QLabel* fixedTotal_ = nullptr;     // Panel5
+    QLabel* bottom_ = nullptr;         // Panel2, its caption the maximum text
+    QPushButton* close_ = nullptr;     // BitBtn1
     QPushButton* fixButton_ = nullptr; // BitBtn2
-    QMenu* popup_ = nullptr;       // PopupMenu1
-    QAction* lock_ = nullptr;      // Lock1
+    QMenu* popup_ = nullptr;           // PopupMenu1
+    QAction* lock_ = nullptr;          // Lock1
 };

@@ -52,15 +52,15 @@ constexpr auto CR = DetailKind::ConstraintRule;
 TEST(DetailView, CriteriaAndRulesSplitTheTotal) {
     const Task task = evaluated(studioTask(), EvaluationMode::Both);
     expectLines(detailLines(task, cp("Бета")), {{C, "Цена", "40", 400, 320, "32.0", true},
-                                                 {C, "Экран", "30", 300, 123, "12.3", true},
-                                                 {C, "Риск", "30", 300, 99, "9.9", true},
-                                                 {WR, "R1", "20", 20, 20, "20", true},
-                                                 {CR, "P2", "", 0, 0, "", true}});
+                                                {C, "Экран", "30", 300, 123, "12.3", true},
+                                                {C, "Риск", "30", 300, 99, "9.9", true},
+                                                {WR, "R1", "20", 20, 20, "20", true},
+                                                {CR, "P2", "", 0, 0, "", true}});
     expectLines(detailLines(task, cp("Альфа")), {{C, "Цена", "40", 400, 200, "20.0", true},
-                                                  {C, "Экран", "30", 300, 240, "24.0", true},
-                                                  {C, "Риск", "30", 300, 201, "20.1", true},
-                                                  {WR, "R1", "20", 20, 0, "0", true},
-                                                  {CR, "P2", "", 0, 0, "", false}});
+                                                 {C, "Экран", "30", 300, 240, "24.0", true},
+                                                 {C, "Риск", "30", 300, 201, "20.1", true},
+                                                 {WR, "R1", "20", 20, 0, "0", true},
+                                                 {CR, "P2", "", 0, 0, "", false}});
 }
 
 TEST(DetailView, AWeightedRuleWhoseIfPartDoesNotApplyIsGained) {

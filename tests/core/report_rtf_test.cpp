@@ -6,11 +6,13 @@
 using namespace kestrova;
 
 TEST(ReportRtf, WritesOneParagraphPerLineInTheGivenFont) {
-    const std::string rtf = reportRtf({cp("Вывод:"), "", "a{b}\\c"}, {"Courier New", 10.5, true, false});
+    const std::string rtf =
+        reportRtf({cp("Вывод:"), "", "a{b}\\c"}, {"Courier New", 10.5, true, false});
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1251", 0), 0u);
     EXPECT_NE(rtf.find("{\\f0\\fnil\\fcharset204 Courier New;}"), std::string::npos);
     EXPECT_NE(rtf.find("\\fs21\\b "), std::string::npos);
     EXPECT_NE(rtf.find("\\'c2\\'fb\\'e2\\'ee\\'e4:\\par\r\n\\par\r\na\\{b\\}\\\\c\\par\r\n}"),
               std::string::npos);
-    for (const char ch : rtf) EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
+    for (const char ch : rtf)
+        EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
 }

@@ -76,9 +76,13 @@ template <typename T> T* child(QWidget* window, const char* name) {
 }
 
 // Runs `step` inside the modal window that is showing at the next turn of the event loop.
-void inside(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+void inside(std::function<void()> step) {
+    QTimer::singleShot(0, std::move(step));
+}
 
-QRgb pixel(QWidget* widget, QPoint at) { return widget->grab().toImage().pixel(at); }
+QRgb pixel(QWidget* widget, QPoint at) {
+    return widget->grab().toImage().pixel(at);
+}
 
 bool hasPixelOf(QWidget* widget, const QRect& area, QColor colour) {
     const QImage image = widget->grab().toImage();
@@ -96,7 +100,7 @@ void clickName(ResultsRows* rows, int n) {
 
 class EvaluationWindowsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void paretoWindowThenRankedRowsWithTheirBars();
     void fixingAndReleasingARow();
     void detailedWindowInBothLayouts();
@@ -120,7 +124,8 @@ void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
         inside([&] {
             TForm11* results = p.forms.form11;
             resultsShown = results->isVisible();
-            QCOMPARE(results->windowTitle(), QStringLiteral("Общая оценка: по критериям и по правилам"));
+            QCOMPARE(results->windowTitle(),
+                     QStringLiteral("Общая оценка: по критериям и по правилам"));
             QCOMPARE(child<QLabel>(results, "Panel2")->text(), QStringLiteral("Максимум: 130  "));
             auto* rows = child<ResultsRows>(results, "Rows");
             QVERIFY(rows);
@@ -234,7 +239,8 @@ void EvaluationWindowsTest::detailedWindowInBothLayouts() {
         QTest::mouseClick(child<QPushButton>(results, "BitBtn3"), Qt::LeftButton);
         QVERIFY(detailed->isVisible());
         QVERIFY(!results->isVisible());
-        QCOMPARE(detailed->windowTitle(), QStringLiteral("Детальная оценка: по критериям и по правилам"));
+        QCOMPARE(detailed->windowTitle(),
+                 QStringLiteral("Детальная оценка: по критериям и по правилам"));
         QCOMPARE(child<QLabel>(detailed, "Label1")->text(), QStringLiteral("Бета"));
         QCOMPARE(child<QLabel>(detailed, "Label2")->text(), QStringLiteral("84.2"));
         QCOMPARE(child<QLabel>(detailed, "Label4")->text(), QStringLiteral("130"));
@@ -242,11 +248,12 @@ void EvaluationWindowsTest::detailedWindowInBothLayouts() {
         // Criteria first; the rule at the front of the list (P3) last.
         const QStringList names = {QStringLiteral("Цена"), QStringLiteral("Экран"),
                                    QStringLiteral("Риск"), QStringLiteral("R1"),
-                                   QStringLiteral("P2"), QStringLiteral("P3")};
-        for (int n = 1; n <= 6; ++n) QCOMPARE(lines->name(n), names[n - 1]);
+                                   QStringLiteral("P2"),   QStringLiteral("P3")};
+        for (int n = 1; n <= 6; ++n)
+            QCOMPARE(lines->name(n), names[n - 1]);
         QCOMPARE(lines->scoreText(2), QStringLiteral("12.3")); // P3's 10 is not the criterion's
         QCOMPARE(lines->weightText(2), QStringLiteral("30"));
-        QCOMPARE(lines->scoreText(6), QStringLiteral("10"));   // gained: its "Если" part fails
+        QCOMPARE(lines->scoreText(6), QStringLiteral("10")); // gained: its "Если" part fails
         QCOMPARE(lines->weightText(6), QStringLiteral("10"));
         QCOMPARE(lines->statusText(5, false), QStringLiteral("Выполняется"));
         QCOMPARE(lines->nameRect(2), QRect(5, 30, 147, 20));
@@ -324,8 +331,9 @@ void EvaluationWindowsTest::reportHoldsTheBuiltReport() {
     QCOMPARE(shown.size(), static_cast<qsizetype>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i)
         QCOMPARE(shown[static_cast<qsizetype>(i)], qtText(expected[i]));
-    QCOMPARE(shown.last(), QStringLiteral(
-                               "     В заданных условиях рациональной является альтернатива А2 (Бета)"));
+    QCOMPARE(
+        shown.last(),
+        QStringLiteral("     В заданных условиях рациональной является альтернатива А2 (Бета)"));
 }
 
 void EvaluationWindowsTest::incompleteOrBrokenTasksShowNoResults() {

@@ -53,7 +53,7 @@ class ReportWindowTest : public QObject {
 
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
-private slots:
+  private slots:
     void initTestCase() {
         ScriptedDialogs::install();
         createForms(session_, forms_);
@@ -83,7 +83,8 @@ private slots:
         script.expectSaveFile(path("plain"), QStringLiteral("*.txt (*.txt)"));
         window_->N2Click();
         std::string expected;
-        for (const std::string& line : lines_) expected += line + "\r\n";
+        for (const std::string& line : lines_)
+            expected += line + "\r\n";
         const QByteArray text = fileBytes(path("plain.txt"));
         QCOMPARE(text, QByteArray::fromStdString(expected));
         QVERIFY(window_->plainText());
