@@ -310,9 +310,18 @@ void TForm1::clearHistory() {
 void TForm1::applySettings(const kestrova::Settings& settings) {
     timer1_->stop();
     timer1_->setInterval(static_cast<int>(kestrova::autosaveIntervalMs(settings)));
-    if (settings.autosave) timer1_->start();
+    autosaveOn_ = settings.autosave;
+    if (autosaveOn_ && !autosaveHeld_) timer1_->start();
     recent_.setCapacity(settings.recentFiles);
     refreshHistoryMenu();
+}
+
+void TForm1::holdAutosave(bool held) {
+    autosaveHeld_ = held;
+    if (held)
+        timer1_->stop();
+    else if (autosaveOn_)
+        timer1_->start();
 }
 
 void TForm1::Evalute1Click() {
@@ -341,6 +350,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    timer1_->stop(); // no autosave may bring the file back before the program ends
     removeProgramFile(session_, autosaveName);
     event->accept();
 }

@@ -61,6 +61,9 @@ public:
     // Puts the settings' autosave period and on/off and the recent-files capacity into effect.
     void applySettings(const kestrova::Settings& settings);
     const QTimer& autosaveTimer() const { return *timer1_; }
+    // While held, the autosave does not run, so it cannot overwrite "~auto.lyr" while the
+    // start-up still offers to restore it; releasing restarts it when the settings say so.
+    void holdAutosave(bool held);
 
     // "~auto.lyr" in the program folder.
     QString autosavePath() const;
@@ -94,4 +97,6 @@ private:
     QAction* n4_ = nullptr;  // by rules
     QAction* n5_ = nullptr;  // by criteria and rules
     bool autosaving_ = false;
+    bool autosaveOn_ = false;
+    bool autosaveHeld_ = false;
 };

@@ -53,8 +53,10 @@ void openFirstTask(Session& session, Forms& forms, const QStringList& arguments)
 void startProgram(Session& session, Forms& forms, const QStringList& arguments) {
     removeTemporaryFiles(session);
     createForms(session, forms);
+    forms.form1->holdAutosave(true);
     loadSideFiles(session, forms);
     openFirstTask(session, forms, arguments);
+    forms.form1->holdAutosave(false);
 }
 
 void endProgram(Session& session) {

@@ -14,6 +14,20 @@ const QString autosaveQuestion =
     QStringLiteral("Прошлый сеанс работы был завершён некорректно.\nЗагрузить файл автосохранения?");
 const std::string firstExampleAlternative = kestrova::cp("Альфа Про 14");
 
+// Answers the autosave question with No, noting whether the autosave could run meanwhile.
+class AutosaveQuestionProbe : public ScriptedDialogs {
+public:
+    explicit AutosaveQuestionProbe(Forms& forms) : forms_(forms) {}
+    bool confirm(QWidget*, const QString&) override {
+        timerRanDuringQuestion = forms_.form1->autosaveTimer().isActive();
+        return false;
+    }
+    bool timerRanDuringQuestion = true;
+
+private:
+    Forms& forms_;
+};
+
 QStringList temporaryFiles(const ShellFixture& shell) {
     return QDir(shell.home.path()).entryList({QStringLiteral("~*.tmp")}, QDir::Files);
 }
@@ -54,6 +68,19 @@ private slots:
         QCOMPARE(main.recentFiles().entries(), QStringList{task});
         QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
         QVERIFY(shell.dialogs.scriptDone());
+    }
+
+    void autosaveWaitsUntilTheQuestionIsAnswered() {
+        ShellFixture shell;
+        shell.seal(shell.file(QStringLiteral("Options.res")), "1\r\n111\r\n3\r\n1111\r\n");
+        shell.seal(shell.file(QStringLiteral("~auto.lyr")), ShellFixture::exampleText());
+        auto probe = std::make_unique<AutosaveQuestionProbe>(shell.forms);
+        AutosaveQuestionProbe& answered = *probe;
+        setDialogService(std::move(probe));
+        TForm1& main = shell.start();
+        QVERIFY(!answered.timerRanDuringQuestion);
+        QVERIFY(main.autosaveTimer().isActive());
+        QCOMPARE(main.autosaveTimer().interval(), 60000);
     }
 
     void aCommandLineFileThatIsMissingIsReported() {
