@@ -18,10 +18,10 @@ namespace {
 // With KESTROVA_STARTUP_PROBE set, the program prints how long it took from entering main to
 // the main window's first paint and ends there (docs/measure_startup.sh measures with it).
 class StartupProbe : public QObject {
-public:
+  public:
     explicit StartupProbe(const QElapsedTimer& clock) : clock_(clock) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !done_) {
             done_ = true;
@@ -32,7 +32,7 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     const QElapsedTimer& clock_;
     bool done_ = false;
 };

@@ -4,14 +4,14 @@
 #include "model/evaluation.h"
 #include "model/task.h"
 #include "settings/settings.h"
-#include "ui/dialogs.h"
-#include "ui/evaluation_commands.h"
-#include "ui/forms.h"
 #include "ui/alternatives_editor.h"
 #include "ui/criteria_editor.h"
+#include "ui/dialogs.h"
 #include "ui/dictionary_editor.h"
-#include "ui/rules_list.h"
+#include "ui/evaluation_commands.h"
+#include "ui/forms.h"
 #include "ui/qt_text.h"
+#include "ui/rules_list.h"
 #include "ui/session.h"
 #include "ui/settings_window.h"
 #include "ui/shell_icons.h"
@@ -77,7 +77,8 @@ QAction* TForm1::addItem(QMenu* menu, const char* name, const QString& caption, 
 void TForm1::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
     file->setObjectName(QStringLiteral("File1"));
-    connect(addItem(file, "N9", QStringLiteral("&Новый"), MenuIcon::New, QKeySequence(Qt::CTRL | Qt::Key_N)),
+    connect(addItem(file, "N9", QStringLiteral("&Новый"), MenuIcon::New,
+                    QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QAction::triggered, this, &TForm1::N9Click);
     n7_ = addItem(file, "N7", QStringLiteral("&Сохранить"), MenuIcon::Save,
                   QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -116,7 +117,8 @@ void TForm1::buildMenus() {
             &QAction::triggered, this, evaluate(kestrova::EvaluationMode::Criteria));
     n4_ = addItem(evaluation, "N4", QStringLiteral("По &правилам"), MenuIcon::Rules);
     connect(n4_, &QAction::triggered, this, evaluate(kestrova::EvaluationMode::Rules));
-    n5_ = addItem(evaluation, "N5", QStringLiteral("По критериям &и правилам"), MenuIcon::Evaluation);
+    n5_ =
+        addItem(evaluation, "N5", QStringLiteral("По критериям &и правилам"), MenuIcon::Evaluation);
     connect(n5_, &QAction::triggered, this, evaluate(kestrova::EvaluationMode::Both));
     n11_ = addItem(data, "N11", QStringLiteral("&Отчёт"), MenuIcon::Report);
     n11_->setEnabled(false);
@@ -129,7 +131,8 @@ void TForm1::buildMenus() {
             &QAction::triggered, this, [this] { forms_.form10->exec(); });
     service->addSeparator();
     QAction* settings = addItem(service, "N13", QStringLiteral("&Настройка"), MenuIcon::Settings);
-    const QString hint = QStringLiteral("Находить парето-оптимальное множество перед обработкой данных");
+    const QString hint =
+        QStringLiteral("Находить парето-оптимальное множество перед обработкой данных");
     settings->setToolTip(hint);
     settings->setStatusTip(hint);
     connect(settings, &QAction::triggered, this, [this] { forms_.form18->exec(); });
@@ -144,7 +147,9 @@ void TForm1::buildMenus() {
     addAction(altF4);
 }
 
-void TForm1::setReportEnabled(bool enabled) { n11_->setEnabled(enabled); }
+void TForm1::setReportEnabled(bool enabled) {
+    n11_->setEnabled(enabled);
+}
 
 QString TForm1::currentFileName() const {
     const QString caption = windowTitle();
@@ -155,13 +160,15 @@ QString TForm1::autosavePath() const {
     return session_.programFolder + QString::fromLatin1(autosaveName);
 }
 
-void TForm1::setCaptionFile(const QString& path) { setWindowTitle(captionPrefix + path); }
+void TForm1::setCaptionFile(const QString& path) {
+    setWindowTitle(captionPrefix + path);
+}
 
 QString TForm1::askSaveName() {
     QString filter = taskFilter;
     const QString folder = QFileInfo(currentFileName()).path();
-    QString path = dialogs().saveFileName(this, dialogTitle, currentFileName().isEmpty() ? QString() : folder,
-                                          taskFilter, &filter);
+    QString path = dialogs().saveFileName(
+        this, dialogTitle, currentFileName().isEmpty() ? QString() : folder, taskFilter, &filter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".lyr");
     return path;
 }
@@ -175,7 +182,9 @@ bool TForm1::writeTask(const QString& path) {
 
 void TForm1::N7Click() {
     const bool autosave = savePreset_ == autosaveRequest;
-    QString path = autosave ? autosavePath() : savePreset_ == askNewName ? savePreset_ : currentFileName();
+    QString path = autosave                    ? autosavePath()
+                   : savePreset_ == askNewName ? savePreset_
+                                               : currentFileName();
     savePreset_.clear();
     const bool askName = path == askNewName || path.isEmpty();
     if (askName) {
@@ -193,7 +202,9 @@ void TForm1::N7Click() {
     moveToTopAndSave(path);
 }
 
-void TForm1::N8Click() { openTask(false); }
+void TForm1::N8Click() {
+    openTask(false);
+}
 
 void TForm1::restoreAutosave() {
     openPreset_ = autosavePath();
@@ -201,7 +212,8 @@ void TForm1::restoreAutosave() {
 }
 
 void TForm1::openTask(bool restoringAutosave) {
-    if (openPreset_.isEmpty()) openPreset_ = dialogs().openFileName(this, dialogTitle, QString(), taskFilter);
+    if (openPreset_.isEmpty())
+        openPreset_ = dialogs().openFileName(this, dialogTitle, QString(), taskFilter);
     const QString path = openPreset_;
     openPreset_.clear();
     if (path.isEmpty()) return;
@@ -295,9 +307,9 @@ void TForm1::LoadHistory() {
 
 void TForm1::SaveHistory() {
     if (recent_.isEmpty()) return;
-    const kestrova::Status status = writeSideFile(session_, historyName, historyText(recent_.entries()));
-    if (!status.ok())
-        dialogs().error(this, notSavedText(QString::fromLatin1(historyName), status));
+    const kestrova::Status status =
+        writeSideFile(session_, historyName, historyText(recent_.entries()));
+    if (!status.ok()) dialogs().error(this, notSavedText(QString::fromLatin1(historyName), status));
 }
 
 void TForm1::clearHistory() {
@@ -343,7 +355,9 @@ bool TForm1::confirmExit() {
            dialogs().confirm(this, QStringLiteral("Выйти из программы?"));
 }
 
-void TForm1::Exit1Click() { close(); }
+void TForm1::Exit1Click() {
+    close();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (!confirmExit()) {

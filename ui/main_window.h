@@ -26,7 +26,7 @@ struct Settings;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     TForm1(Session& session, Forms& forms, QWidget* parent = nullptr);
 
     // Enables or disables the menu item "&Отчёт" (the results window enables it on closing).
@@ -68,10 +68,10 @@ public:
     // "~auto.lyr" in the program folder.
     QString autosavePath() const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, MenuIcon icon,
                      const QKeySequence& shortcut = {});

@@ -29,4 +29,6 @@ QString resolveProgramFolder() {
     return usableFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string nativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}

@@ -17,7 +17,9 @@ void RecentFiles::moveToTop(const QString& path) {
     cut();
 }
 
-bool RecentFiles::removeOne(const QString& path) { return entries_.removeOne(path); }
+bool RecentFiles::removeOne(const QString& path) {
+    return entries_.removeOne(path);
+}
 
 void RecentFiles::cut() {
     while (entries_.size() > capacity_)

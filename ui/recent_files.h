@@ -9,7 +9,7 @@
 #include <string_view>
 
 class RecentFiles {
-public:
+  public:
     static constexpr int designedCapacity = 3;
 
     const QStringList& entries() const { return entries_; }
@@ -27,7 +27,7 @@ public:
     void append(const QString& path) { entries_.append(path); }
     void clear() { entries_.clear(); }
 
-private:
+  private:
     void cut();
 
     QStringList entries_;

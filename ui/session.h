@@ -19,7 +19,7 @@ class TCryptLib;
 } // namespace kestrova
 
 class Session {
-public:
+  public:
     // Resolves the program folder and loads the installation configuration (kestrova.conf);
     // a failure of either is kept in `setupStatus`, and the program must not go on then. Every
     // file the session's container touches goes through `fileSystem` (tests make it fail).
@@ -29,8 +29,8 @@ public:
 
     kestrova::Task task;
     kestrova::Settings settings;
-    bool badPassword = false; // set when the container refuses a file; callers test and clear it
-    QString programFolder;    // where Lexicon.res, Options.res, History.res and ~auto.lyr live
+    bool badPassword = false;    // set when the container refuses a file; callers test and clear it
+    QString programFolder;       // where Lexicon.res, Options.res, History.res and ~auto.lyr live
     char decimalSeparator = ','; // the user's regional decimal separator for value text
     kestrova::Status setupStatus; // why the program cannot keep its files, when it cannot
 
@@ -41,7 +41,7 @@ public:
     std::string programFile(const char* name) const;
     kestrova::FileSystem& fileSystem() { return fileSystem_; }
 
-private:
+  private:
     kestrova::FileSystem& fileSystem_;
     std::unique_ptr<kestrova::TCryptLib> cryptLib_;
 };

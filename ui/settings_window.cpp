@@ -95,22 +95,27 @@ TForm18::TForm18(Session& session, Forms& forms, QWidget* parent)
     autosaveRow->addStretch();
     generalLayout->addLayout(autosaveRow);
 
-    checkBox2_ = new QCheckBox(QStringLiteral("Находить парето-оптимальное множество альтернатив"), general);
+    checkBox2_ =
+        new QCheckBox(QStringLiteral("Находить парето-оптимальное множество альтернатив"), general);
     checkBox2_->setObjectName(QStringLiteral("CheckBox2"));
-    checkBox2_->setToolTip(QStringLiteral("Находить парето-оптимальное множество\nперед выводом результатов"));
+    checkBox2_->setToolTip(
+        QStringLiteral("Находить парето-оптимальное множество\nперед выводом результатов"));
     generalLayout->addWidget(checkBox2_);
     checkBox3_ = new QCheckBox(QStringLiteral("Подтверждение при выходе из программы"), general);
     checkBox3_->setObjectName(QStringLiteral("CheckBox3"));
     generalLayout->addWidget(checkBox3_);
 
     auto* historyRow = new QHBoxLayout();
-    recentCount_ = numericField("CurrencyEdit2", kestrova::minRecentFiles, kestrova::maxRecentFiles, general);
+    recentCount_ =
+        numericField("CurrencyEdit2", kestrova::minRecentFiles, kestrova::maxRecentFiles, general);
     auto* countSpin = new SpinButton(QStringLiteral("RxSpinButton2"), general);
     connect(countSpin, &SpinButton::upClicked, this, [this] {
-        if (recentCount_->value() < kestrova::maxRecentFiles) recentCount_->setValue(recentCount_->value() + 1);
+        if (recentCount_->value() < kestrova::maxRecentFiles)
+            recentCount_->setValue(recentCount_->value() + 1);
     });
     connect(countSpin, &SpinButton::downClicked, this, [this] {
-        if (recentCount_->value() > kestrova::minRecentFiles) recentCount_->setValue(recentCount_->value() - 1);
+        if (recentCount_->value() > kestrova::minRecentFiles)
+            recentCount_->setValue(recentCount_->value() - 1);
     });
     auto* clearHistory = new QPushButton(QStringLiteral("&Удалить историю"), general);
     clearHistory->setObjectName(QStringLiteral("Button3"));
@@ -182,9 +187,13 @@ kestrova::Settings TForm18::shownSettings() const {
     return settings;
 }
 
-void TForm18::CheckBox1Click() { panel2_->setEnabled(checkBox1_->isChecked()); }
+void TForm18::CheckBox1Click() {
+    panel2_->setEnabled(checkBox1_->isChecked());
+}
 
-void TForm18::putIntoEffect() { forms_.form1->applySettings(session_.settings); }
+void TForm18::putIntoEffect() {
+    forms_.form1->applySettings(session_.settings);
+}
 
 void TForm18::FormCreate() {
     kestrova::Settings settings;
@@ -198,7 +207,8 @@ void TForm18::FormCreate() {
     } else if (read.outcome == kestrova::SealedRead::Outcome::Read &&
                !kestrova::readOptionsText(read.text, settings).ok()) {
         // A text the container accepted but that holds no usable settings is a damaged file.
-        dialogs().error(this, messageText(kestrova::refusalMessage(kestrova::SealedFileRole::Options)));
+        dialogs().error(this,
+                        messageText(kestrova::refusalMessage(kestrova::SealedFileRole::Options)));
         removeProgramFile(session_, optionsName);
         settings = kestrova::Settings();
     }
@@ -213,8 +223,9 @@ void TForm18::Button1Click() {
     const kestrova::Status written =
         writeSideFile(session_, optionsName, kestrova::optionsText(session_.settings));
     if (!written.ok())
-        dialogs().error(this, QStringLiteral("Файл %1 не сохранён:\n%2")
-                                  .arg(QString::fromLatin1(optionsName), messageText(written.message)));
+        dialogs().error(this,
+                        QStringLiteral("Файл %1 не сохранён:\n%2")
+                            .arg(QString::fromLatin1(optionsName), messageText(written.message)));
     putIntoEffect();
     forms_.form1->SaveHistory();
     accept();

@@ -17,17 +17,17 @@ class QWidget;
 // A pair of up and down arrow buttons beside a numeric field.
 class SpinButton : public QWidget {
     Q_OBJECT
-public:
+  public:
     SpinButton(const QString& name, QWidget* parent);
 
-signals:
+  signals:
     void upClicked();
     void downClicked();
 };
 
 class TForm18 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm18(Session& session, Forms& forms, QWidget* parent);
 
     // Reads Options.res (a damaged one is reported and deleted) or takes the defaults, shows
@@ -36,7 +36,7 @@ public:
 
     void reject() override; // "&Отмена", Esc and the close box
 
-private:
+  private:
     void Button1Click(); // "&Применить"
     void CheckBox1Click();
     void showSettings(const kestrova::Settings& settings);
@@ -48,7 +48,7 @@ private:
     QCheckBox* checkBox2_ = nullptr; // Pareto set first
     QCheckBox* checkBox3_ = nullptr; // confirm exit
     QWidget* panel2_ = nullptr;
-    QSpinBox* minutes_ = nullptr;    // CurrencyEdit1
+    QSpinBox* minutes_ = nullptr;     // CurrencyEdit1
     QSpinBox* recentCount_ = nullptr; // CurrencyEdit2
     QListWidget* sections_ = nullptr; // CheckListBox1
 };

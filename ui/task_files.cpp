@@ -60,9 +60,8 @@ kestrova::Dictionary loadDictionary(Session& session, QWidget* parent) {
         return dictionary;
     }
     std::string message;
-    const Status status = kestrova::loadDictionary(*lib, session.badPassword,
-                                                   nativePath(session.programFolder), dictionary,
-                                                   message);
+    const Status status = kestrova::loadDictionary(
+        *lib, session.badPassword, nativePath(session.programFolder), dictionary, message);
     showDictionaryMessage(message, parent);
     if (!status.ok()) dialogs().error(parent, messageText(status.message));
     return dictionary;

@@ -40,7 +40,8 @@ QStringList menuCaptions(TForm1& main) {
 // Closes the modal window that the next step opens.
 void closeNextModalWindow() {
     QTimer::singleShot(0, [] {
-        if (auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget())) window->reject();
+        if (auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            window->reject();
     });
 }
 
@@ -50,7 +51,7 @@ const std::string firstExampleAlternative = kestrova::cp("Альфа Про 14")
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void createsEveryWindowOnceWithTheMainWindowFirst() {
         ShellFixture shell;
         TForm1& main = shell.createWindows();
@@ -64,8 +65,10 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::addColumn<bool>("enabled");
-        const auto row = [](const char* name, const char* caption, QKeySequence shortcut, bool enabled) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(caption) << shortcut << enabled;
+        const auto row = [](const char* name, const char* caption, QKeySequence shortcut,
+                            bool enabled) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(caption)
+                                << shortcut << enabled;
         };
         row("N9", "&Новый", QKeySequence(QStringLiteral("Ctrl+N")), true);
         row("N7", "&Сохранить", QKeySequence(QStringLiteral("Ctrl+S")), false);
@@ -144,10 +147,7 @@ private slots:
     void newAnsweredNoKeepsTheTaskAndYesEmptiesIt() {
         ShellFixture shell;
         TForm1& main = shell.createWindows();
-        const QString path = shell.file(QStringLiteral("a.lyr"));
-        shell.sealExample(path);
-        main.setOpenPreset(path);
-        main.N8Click();
+        const QString path = shell.openExample(QStringLiteral("a.lyr"));
         main.setReportEnabled(true);
         shell.session->task.byCriteria = true;
 
@@ -187,8 +187,7 @@ private slots:
         QCOMPARE(main.recentFiles().entries(), QStringList{saved});
         QCOMPARE(shell.sideText("History.res"), nativePath(saved) + "\r\n");
         shell.session->task.alternatives.setCell(0, 0, "changed");
-        main.setOpenPreset(saved);
-        main.N8Click();
+        shell.open(saved);
         QCOMPARE(shell.session->task.alternatives.cell(0, 0), std::string("A1"));
         QVERIFY(shell.dialogs.scriptDone());
     }
@@ -202,8 +201,7 @@ private slots:
         shell.sealExample(a);
         shell.sealExample(c);
         for (const QString& path : {c, a}) {
-            main.setOpenPreset(path);
-            main.N8Click();
+            shell.open(path);
         }
         QCOMPARE(main.recentFiles().entries(), (QStringList{a, c}));
 
@@ -220,11 +218,11 @@ private slots:
         QVERIFY(triggered(main, "N10"));
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + b);
         QCOMPARE(main.recentFiles().entries(), (QStringList{b, c}));
-        QCOMPARE(menuCaptions(main), (QStringList{QStringLiteral("&1 ") + b, QStringLiteral("&2 ") + c}));
+        QCOMPARE(menuCaptions(main),
+                 (QStringList{QStringLiteral("&1 ") + b, QStringLiteral("&2 ") + c}));
         QCOMPARE(shell.sideText("History.res"), nativePath(b) + "\r\n" + nativePath(c) + "\r\n");
 
-        main.setOpenPreset(a);
-        main.N8Click();
+        shell.open(a);
         QCOMPARE(shell.session->task.alternatives.cell(0, 0), std::string("saved"));
         QVERIFY(shell.dialogs.scriptDone());
     }
@@ -233,9 +231,11 @@ private slots:
         RecentFiles recent;
         for (const char* path : {"a", "b", "c", "d"})
             recent.moveToTop(QString::fromLatin1(path));
-        QCOMPARE(recent.entries(), (QStringList{QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("b")}));
+        QCOMPARE(recent.entries(),
+                 (QStringList{QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("b")}));
         recent.moveToTop(QStringLiteral("b"));
-        QCOMPARE(recent.entries(), (QStringList{QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("c")}));
+        QCOMPARE(recent.entries(),
+                 (QStringList{QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("c")}));
         recent.setCapacity(1);
         QCOMPARE(recent.entries(), QStringList{QStringLiteral("b")});
         QCOMPARE(readHistoryText("x\r\n  \t\r\n\r\n y \r\nz"),
@@ -251,26 +251,22 @@ private slots:
             shell.sealExample(paths.last());
         }
         for (int i = 0; i < 3; ++i) {
-            main.setOpenPreset(paths[i]);
-            main.N8Click();
+            shell.open(paths[i]);
         }
         auto* history = main.findChild<QMenu*>(QStringLiteral("N15"));
         QVERIFY(history && history->menuAction()->isEnabled());
         history->actions().at(2)->trigger(); // the third entry, the first file, moves first
         QCOMPARE(main.recentFiles().entries(), (QStringList{paths[0], paths[2], paths[1]}));
-        main.setOpenPreset(paths[3]);
-        main.N8Click();
+        shell.open(paths[3]);
         QCOMPARE(main.recentFiles().entries(), (QStringList{paths[3], paths[0], paths[2]}));
-        QCOMPARE(menuCaptions(main).first(), QStringLiteral("&1 ") + shell.file(QStringLiteral("4 && more.lyr")));
+        QCOMPARE(menuCaptions(main).first(),
+                 QStringLiteral("&1 ") + shell.file(QStringLiteral("4 && more.lyr")));
     }
 
     void recentEntryWhoseFileIsGoneWarnsAndStays() {
         ShellFixture shell;
         TForm1& main = shell.createWindows();
-        const QString path = shell.file(QStringLiteral("gone.lyr"));
-        shell.sealExample(path);
-        main.setOpenPreset(path);
-        main.N8Click();
+        const QString path = shell.openExample(QStringLiteral("gone.lyr"));
         QVERIFY(QFile::remove(path));
         shell.dialogs.expect(Kind::Warning);
         main.findChild<QMenu*>(QStringLiteral("N15"))->actions().first()->trigger();
@@ -283,20 +279,18 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("not sealed") << QByteArray() << QByteArray("plain words, no container");
         QTest::newRow("text breaks off") << QByteArray("A1\r\nA2\r\n---") << QByteArray();
-        QTest::newRow("matrix size no number") << QByteArray("A1\r\n---\xea\xee\xed\xe5\xf6 Form2---\r\n"
-                                                             "---\xea\xee\xed\xe5\xf6 Form3---\r\n"
-                                                             "---\xea\xee\xed\xe5\xf6 Form4---\r\nx")
-                                               << QByteArray();
+        QTest::newRow("matrix size no number")
+            << QByteArray("A1\r\n---\xea\xee\xed\xe5\xf6 Form2---\r\n"
+                          "---\xea\xee\xed\xe5\xf6 Form3---\r\n"
+                          "---\xea\xee\xed\xe5\xf6 Form4---\r\nx")
+            << QByteArray();
     }
     void aDamagedTaskFileChangesNothing() {
         QFETCH(QByteArray, sealedText);
         QFETCH(QByteArray, bytes);
         ShellFixture shell;
         TForm1& main = shell.createWindows();
-        const QString good = shell.file(QStringLiteral("good.lyr"));
-        shell.sealExample(good);
-        main.setOpenPreset(good);
-        main.N8Click();
+        const QString good = shell.openExample(QStringLiteral("good.lyr"));
         const QString bad = shell.file(QStringLiteral("bad.lyr"));
         if (sealedText.isEmpty())
             ShellFixture::writeBytes(bad, bytes);
@@ -312,7 +306,8 @@ private slots:
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + good);
         QCOMPARE(main.recentFiles().entries(), QStringList{good});
         QCOMPARE(ShellFixture::readBytes(bad), badBefore);
-        QVERIFY(QDir(shell.home.path()).entryList({QStringLiteral("~*.tmp")}, QDir::Files).isEmpty());
+        QVERIFY(
+            QDir(shell.home.path()).entryList({QStringLiteral("~*.tmp")}, QDir::Files).isEmpty());
 
         shell.dialogs.expectOpenFile(QString()); // the next open asks again
         QVERIFY(triggered(main, "N8"));
@@ -322,11 +317,9 @@ private slots:
     void autosaveWritesOnlyTheAutosaveFile() {
         ShellFixture shell;
         TForm1& main = shell.createWindows();
-        const QString a = shell.file(QStringLiteral("a.lyr"));
-        shell.sealExample(a);
-        main.setOpenPreset(a);
-        main.N8Click();
-        const QByteArray historyBefore = ShellFixture::readBytes(shell.file(QStringLiteral("History.res")));
+        const QString a = shell.openExample(QStringLiteral("a.lyr"));
+        const QByteArray historyBefore =
+            ShellFixture::readBytes(shell.file(QStringLiteral("History.res")));
         const QByteArray aBefore = ShellFixture::readBytes(a);
         shell.session->task.alternatives.setCell(0, 0, "autosaved");
 
@@ -347,8 +340,7 @@ private slots:
         main.N7Click(); // runs the kept Save As request
         QVERIFY(shell.dialogs.scriptDone());
 
-        main.setOpenPreset(shell.file(QStringLiteral("~auto.lyr")));
-        main.N8Click();
+        shell.open(shell.file(QStringLiteral("~auto.lyr")));
         QCOMPARE(shell.session->task.alternatives.cell(0, 0), std::string("autosaved"));
     }
 
@@ -374,17 +366,15 @@ private slots:
         kestrova::FaultyFileSystem faulty;
         ShellFixture shell(faulty);
         TForm1& main = shell.createWindows();
-        const QString a = shell.file(QStringLiteral("a.lyr"));
-        shell.sealExample(a);
-        main.setOpenPreset(a);
-        main.N8Click();
+        const QString a = shell.openExample(QStringLiteral("a.lyr"));
         const QByteArray before = ShellFixture::readBytes(a);
 
         faulty.failWritesAfter(100); // the disk fills up during the write
         shell.dialogs.expect(Kind::Error);
         QVERIFY(triggered(main, "N7"));
-        QVERIFY2(shell.dialogs.lastText().startsWith(QStringLiteral("Файл %1 не сохранён:\n").arg(a)),
-                 qPrintable(shell.dialogs.lastText()));
+        QVERIFY2(
+            shell.dialogs.lastText().startsWith(QStringLiteral("Файл %1 не сохранён:\n").arg(a)),
+            qPrintable(shell.dialogs.lastText()));
         QCOMPARE(ShellFixture::readBytes(a), before);
         faulty.heal();
 

@@ -2,8 +2,8 @@
 // The shell tests' fixture: a program folder of its own (KESTROVA_HOME in a temporary folder),
 // the session and the eighteen windows, and sealed task files to open.
 
-#include "scripted_dialogs.h"
 #include "model/codepage.h"
+#include "scripted_dialogs.h"
 #include "storage/file_system.h"
 #include "storage/sealed_text.h"
 #include "ui/forms.h"
@@ -21,7 +21,7 @@
 #include <memory>
 
 class ShellFixture {
-public:
+  public:
     explicit ShellFixture(kestrova::FileSystem& fileSystem = kestrova::defaultFileSystem())
         : dialogs(ScriptedDialogs::install()) {
         qputenv("KESTROVA_HOME", home.path().toUtf8());
@@ -50,6 +50,18 @@ public:
     }
     // The example task's text, sealed under `path`.
     void sealExample(const QString& path) const { seal(path, exampleText()); }
+    // Opens `path` through the open command, as a recent-files entry does.
+    void open(const QString& path) {
+        main->setOpenPreset(path);
+        main->N8Click();
+    }
+    // Seals the example task as `name` in the program folder and opens it; gives its path.
+    QString openExample(const QString& name) {
+        const QString path = file(name);
+        sealExample(path);
+        open(path);
+        return path;
+    }
     static std::string exampleText() {
         QFile example(QStringLiteral(KESTROVA_SOURCE_DIR "/examples/laptop.txt"));
         if (!example.open(QIODevice::ReadOnly)) return {};

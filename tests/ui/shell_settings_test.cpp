@@ -16,8 +16,7 @@ using Kind = ScriptedDialogs::Kind;
 
 namespace {
 
-template <typename T>
-T* control(TForm18& window, const char* name) {
+template <typename T> T* control(TForm18& window, const char* name) {
     auto* found = window.findChild<T*>(QString::fromLatin1(name));
     if (!found) qFatal("control %s not found", name);
     return found;
@@ -53,7 +52,7 @@ Shown shown(TForm18& window) {
 
 class ShellSettingsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void withoutOptionsFileTheDefaultsAreShownAndNotWritten() {
         ShellFixture shell;
         shell.start();
@@ -80,10 +79,14 @@ private slots:
         QTest::addColumn<int>("to");
         const QString minutes = QStringLiteral("CurrencyEdit1");
         const QString count = QStringLiteral("CurrencyEdit2");
-        QTest::newRow("minutes up at 995") << minutes << QStringLiteral("RxSpinButton1Up") << 995 << 1000;
-        QTest::newRow("minutes up at 996") << minutes << QStringLiteral("RxSpinButton1Up") << 996 << 996;
-        QTest::newRow("minutes down at 6") << minutes << QStringLiteral("RxSpinButton1Down") << 6 << 1;
-        QTest::newRow("minutes down at 5") << minutes << QStringLiteral("RxSpinButton1Down") << 5 << 5;
+        QTest::newRow("minutes up at 995")
+            << minutes << QStringLiteral("RxSpinButton1Up") << 995 << 1000;
+        QTest::newRow("minutes up at 996")
+            << minutes << QStringLiteral("RxSpinButton1Up") << 996 << 996;
+        QTest::newRow("minutes down at 6")
+            << minutes << QStringLiteral("RxSpinButton1Down") << 6 << 1;
+        QTest::newRow("minutes down at 5")
+            << minutes << QStringLiteral("RxSpinButton1Down") << 5 << 5;
         QTest::newRow("count up at 8") << count << QStringLiteral("RxSpinButton2Up") << 8 << 9;
         QTest::newRow("count up at 9") << count << QStringLiteral("RxSpinButton2Up") << 9 << 9;
         QTest::newRow("count down at 1") << count << QStringLiteral("RxSpinButton2Down") << 1 << 1;
@@ -119,7 +122,8 @@ private slots:
 
     void applyWritesOptionsAndPutsThemIntoEffect() {
         ShellFixture shell;
-        shell.seal(shell.file(QStringLiteral("History.res")), "/d/a.lyr\r\n/d/b.lyr\r\n/d/c.lyr\r\n");
+        shell.seal(shell.file(QStringLiteral("History.res")),
+                   "/d/a.lyr\r\n/d/b.lyr\r\n/d/c.lyr\r\n");
         TForm1& main = shell.start();
         TForm18& window = *shell.forms.form18;
         window.show();
@@ -160,7 +164,8 @@ private slots:
         QFETCH(bool, withFile);
         QFETCH(QString, how);
         ShellFixture shell;
-        if (withFile) shell.seal(shell.file(QStringLiteral("Options.res")), "20\r\n100\r\n2\r\n0101\r\n");
+        if (withFile)
+            shell.seal(shell.file(QStringLiteral("Options.res")), "20\r\n100\r\n2\r\n0101\r\n");
         TForm1& main = shell.start();
         const kestrova::Settings before = shell.session->settings;
         QCOMPARE(before.autosaveMinutes, withFile ? 20 : 1);

@@ -10,13 +10,13 @@ using Kind = ScriptedDialogs::Kind;
 
 namespace {
 
-const QString autosaveQuestion =
-    QStringLiteral("Прошлый сеанс работы был завершён некорректно.\nЗагрузить файл автосохранения?");
+const QString autosaveQuestion = QStringLiteral(
+    "Прошлый сеанс работы был завершён некорректно.\nЗагрузить файл автосохранения?");
 const std::string firstExampleAlternative = kestrova::cp("Альфа Про 14");
 
 // Answers the autosave question with No, noting whether the autosave could run meanwhile.
 class AutosaveQuestionProbe : public ScriptedDialogs {
-public:
+  public:
     explicit AutosaveQuestionProbe(Forms& forms) : forms_(forms) {}
     bool confirm(QWidget*, const QString&) override {
         timerRanDuringQuestion = forms_.form1->autosaveTimer().isActive();
@@ -24,7 +24,7 @@ public:
     }
     bool timerRanDuringQuestion = true;
 
-private:
+  private:
     Forms& forms_;
 };
 
@@ -36,7 +36,7 @@ QStringList temporaryFiles(const ShellFixture& shell) {
 
 class ShellStartupTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void autosaveAnsweredYesRestoresAnUntitledTask() {
         ShellFixture shell;
         const QString listed = shell.file(QStringLiteral("listed.lyr"));
@@ -98,7 +98,9 @@ private slots:
         TForm1& main = shell.start();
         QVERIFY(shell.dialogs.texts().isEmpty());
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
-        QCOMPARE(std::distance(shell.session->task.ctList.begin(), shell.session->task.ctList.end()), 5L);
+        QCOMPARE(
+            std::distance(shell.session->task.ctList.begin(), shell.session->task.ctList.end()),
+            5L);
         QVERIFY(QFile::exists(shell.file(QStringLiteral("Lexicon.res"))));
         QVERIFY(!QFile::exists(shell.file(QStringLiteral("Options.res"))));
         QVERIFY(!QFile::exists(shell.file(QStringLiteral("History.res"))));
@@ -134,8 +136,10 @@ private slots:
         QFETCH(QByteArray, options);
         QFETCH(int, kept);
         ShellFixture shell;
-        shell.seal(shell.file(QStringLiteral("History.res")), "/d/a.lyr\r\n \t \r\n/d/b.lyr\r\n/d/c.lyr\r\n /d/d.lyr\r\n");
-        if (!options.isEmpty()) shell.seal(shell.file(QStringLiteral("Options.res")), options.toStdString());
+        shell.seal(shell.file(QStringLiteral("History.res")),
+                   "/d/a.lyr\r\n \t \r\n/d/b.lyr\r\n/d/c.lyr\r\n /d/d.lyr\r\n");
+        if (!options.isEmpty())
+            shell.seal(shell.file(QStringLiteral("Options.res")), options.toStdString());
         TForm1& main = shell.start();
         const QStringList all{QStringLiteral("/d/a.lyr"), QStringLiteral("/d/b.lyr"),
                               QStringLiteral("/d/c.lyr"), QStringLiteral(" /d/d.lyr")};
@@ -153,9 +157,10 @@ private slots:
         QTest::addColumn<bool>("rewritten");
         QTest::newRow("History.res") << QStringLiteral("History.res")
                                      << QStringLiteral("Файл History.res повреждён.") << false;
-        QTest::newRow("Lexicon.res") << QStringLiteral("Lexicon.res")
-                                     << QStringLiteral("Файл Lexicon.res повреждён,\nБудет восстановлен исходный вариант.")
-                                     << true;
+        QTest::newRow("Lexicon.res")
+            << QStringLiteral("Lexicon.res")
+            << QStringLiteral("Файл Lexicon.res повреждён,\nБудет восстановлен исходный вариант.")
+            << true;
         QTest::newRow("Options.res") << QStringLiteral("Options.res")
                                      << QStringLiteral("Файл Options.res повреждён.") << false;
     }
@@ -171,13 +176,16 @@ private slots:
         QCOMPARE(QFile::exists(shell.file(name)), rewritten);
         QVERIFY(main.recentFiles().isEmpty());
         QVERIFY(shell.session->settings == kestrova::Settings());
-        QCOMPARE(std::distance(shell.session->task.ctList.begin(), shell.session->task.ctList.end()), 5L);
+        QCOMPARE(
+            std::distance(shell.session->task.ctList.begin(), shell.session->task.ctList.end()),
+            5L);
         QVERIFY(temporaryFiles(shell).isEmpty());
     }
 
     void programFolderFollowsKestrovaHome() {
         ShellFixture shell;
-        QCOMPARE(shell.session->programFolder, QDir(shell.home.path()).absolutePath() + QLatin1Char('/'));
+        QCOMPARE(shell.session->programFolder,
+                 QDir(shell.home.path()).absolutePath() + QLatin1Char('/'));
         QVERIFY(shell.session->setupStatus.ok());
         const QString nested = shell.home.path() + QStringLiteral("/not/yet");
         qputenv("KESTROVA_HOME", nested.toUtf8());
