@@ -270,12 +270,13 @@ Status normaliseAll(Task& task) {
     return Status::success();
 }
 
-Status checkRules(Task& task) {
+Status checkRules(Task& task) { return checkRules(task, CellIndex(task)); }
+
+Status checkRules(Task& task, const CellIndex& index) {
     resetCells(task);
     if (task.byCriteria)
         if (Status status = normaliseAll(task); !status.ok()) return status;
     if (!task.byRules) return Status::success();
-    const CellIndex index(task);
     for (const Rule& rule : task.ruleList) {
         const PreparedRule prepared(index, rule);
         if (rule.isProduction())
@@ -333,12 +334,13 @@ std::vector<std::string> optimalNames(const Task& task) {
     return names;
 }
 
-Status aggregateAndRank(Task& task) {
-    if (Status status = checkRules(task); !status.ok()) return status;
+Status aggregateAndRank(Task& task) { return aggregateAndRank(task, CellIndex(task)); }
+
+Status aggregateAndRank(Task& task, const CellIndex& index) {
+    if (Status status = checkRules(task, index); !status.ok()) return status;
     task.resList.clear();
     for (const par& p : task.parList)
         if (p.optimal) task.resList.push_front({true, p.name, 0});
-    const CellIndex index(task);
     for (res& r : task.resList) {
         const int id = index.alternativeId(r.name);
         for (int position = 0; position < index.criterionCount(); ++position) {

@@ -4,6 +4,7 @@
 // view that the results windows render. Every function works on the task it is given; the
 // lists it rebuilds (parList, resList) and the cells' scores and rule marks are the task's.
 
+#include "model/cell_index.h"
 #include "model/status.h"
 #include "model/task.h"
 
@@ -22,6 +23,8 @@ Status normaliseAll(Task& task);
 // credits weighted rules and marks broken constraints. A rule naming a criterion that does
 // not exist, or a cell that is missing, is passed over; an unknown operator does nothing.
 Status checkRules(Task& task);
+// The same with an index of the task's cells built beforehand (see model/cell_index.h).
+Status checkRules(Task& task, const CellIndex& index);
 
 // Whether the task can be evaluated; on failure the Status (kind Incomplete) holds the first
 // shortcoming's message.
@@ -37,6 +40,7 @@ std::vector<std::string> optimalNames(const Task& task);
 // Runs the rule check and rebuilds resList from the optimal alternatives of parList, ranked by
 // descending total (equal totals keep their order). On failure resList is left as it was.
 Status aggregateAndRank(Task& task);
+Status aggregateAndRank(Task& task, const CellIndex& index);
 
 // One ranked row of the results view.
 struct ResultRow {

@@ -71,12 +71,16 @@ public:
 
     Status build() {
         text_.clear();
+        text_.reserve(expectedSize());
         for (int i = 0; i < task_.alternatives.rowCount(); ++i) {
             const std::string number = n(i + 1);
             altLeads_.push_back(std::string(detailPrefix) + words().a + number + ": ");
             altHeaders_.push_back(std::string(itemPrefix) + words().a + number + ":");
         }
-        if (Status status = aggregateAndRank(task_); !status.ok()) return status;
+        // One index of the cells serves the whole report: the lists keep their records.
+        const CellIndex index(task_);
+        index_ = &index;
+        if (Status status = aggregateAndRank(task_, index); !status.ok()) return status;
         alternatives();
         if (on(SourceData)) sourceData();
         if (!checkCompleteness(task_).ok() || !(task_.byCriteria || task_.byRules))
@@ -90,6 +94,15 @@ public:
 
 private:
     bool on(ReportSection section) const { return options_.sections[section]; }
+
+    // About how long the report will be, so the text grows once: a line per value and per
+    // score or rule outcome of every alternative, about 40 bytes each.
+    std::size_t expectedSize() const {
+        const auto alternatives = static_cast<std::size_t>(task_.alternatives.rowCount());
+        const auto criteria = static_cast<std::size_t>(task_.criteria.rowCount());
+        const auto rules = static_cast<std::size_t>(std::distance(task_.ruleList.begin(), task_.ruleList.end()));
+        return 40 * (alternatives * (2 * criteria + rules + 4) + 8 * criteria + 3 * rules);
+    }
 
     // Adds one paragraph made of its pieces.
     void line(std::initializer_list<std::string_view> pieces) {
@@ -211,7 +224,7 @@ private:
         const bool anyCell = std::any_of(task_.critList.begin(), task_.critList.end(),
                                          [](const crit& c) { return !c.alts.empty(); });
         if (!anyCell) return;
-        const CellIndex index(task_);
+        const CellIndex& index = *index_;
         const std::vector<int> ids = alternativeIds(index);
         line(cp("Оценки альтернатив по критериям:"));
         for (int k = 1; k < task_.criteria.rowCount(); ++k) {
@@ -309,7 +322,7 @@ private:
         else
             line(cp("Оценка по правилам:"));
         if (task_.byCriteria) normaliseAll(task_); // cannot fail: the aggregation just ran it
-        const CellIndex index(task_);
+        const CellIndex& index = *index_;
         const std::vector<int> ids = alternativeIds(index);
         const std::vector<CriterionRow> criteriaRows = criterionRows(index);
         const std::vector<RuleEntry> rules = ruleEntries(index);
@@ -385,6 +398,7 @@ private:
     std::string paretoText_{paretoStart};
     std::vector<std::string> altLeads_;   // "          А<n>: " for each alternatives row
     std::vector<std::string> altHeaders_; // "     А<n>:" for each alternatives row
+    const CellIndex* index_ = nullptr;    // the cells of the task, for the length of build()
 };
 
 } // namespace
