@@ -1,0 +1,171 @@
+#include "model/criteria_edit.h"
+
+#include "model/codepage.h"
+#include "model/rules_table.h"
+#include "model/text.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kestrova {
+
+namespace {
+
+CriterionRowCheck failure(int column, const char* utf8Message, bool warning = false) {
+    return {false, column, warning, cp(utf8Message)};
+}
+
+bool isTypeLetter(const std::string& type) {
+    return type.size() == 1 &&
+           (type[0] == typeNumeric || type[0] == typeGraphical || type[0] == typeVerbal);
+}
+
+bool allDigits(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool aboveHundred(const std::string& digits) {
+    const auto first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return false;
+    const std::string significant = digits.substr(first);
+    return significant.size() > 3 || std::stoi(significant) > 100;
+}
+
+// The text of a display row with its first `cut` characters replaced by `head`.
+std::string replacedHead(const std::string& text, const std::string& head, std::size_t cut) {
+    return head + (cut < text.size() ? text.substr(cut) : std::string());
+}
+
+} // namespace
+
+CriterionRowCheck checkCriterionRow(const StringGrid& criteria, int row) {
+    const std::string& name = criteria.cell(row, critNameCol);
+    if (name.empty())
+        return failure(critNameCol, "Необходимо удалить критерий\rлибо ввести название");
+    const std::string folded = ChCase(name);
+    for (int r = 1; r < criteria.rowCount(); ++r)
+        if (r != row && ChCase(criteria.cell(r, critNameCol)) == folded)
+            return failure(critNameCol, "Название критерия дублируется", true);
+    if (!isTypeLetter(criteria.cell(row, critTypeCol)))
+        return failure(critTypeCol,
+                       "Тип критерия может быть\r(Ч)исловым, (Г)рафическим, или (В)ербальным");
+    const std::string& weight = criteria.cell(row, critWeightCol);
+    if (!allDigits(weight)) return failure(critWeightCol, "Вес критерия должен быть целым числом");
+    if (aboveHundred(weight)) return failure(critWeightCol, "Вес критерия должен быть 0 - 100");
+    return {};
+}
+
+CriterionCommit commitCriterionRecord(Task& task, const RowTexts& committed, const RowTexts& now) {
+    const std::string& oldName = committed[critNameCol];
+    const std::string& newName = now[critNameCol];
+    const bool renamed = oldName != newName;
+    const bool retyped = committed[critTypeCol] != now[critTypeCol];
+    CriterionCommit outcome;
+    if (!renamed && !retyped) return outcome;
+    crit* criterion = findCriterion(task, oldName);
+    if (renamed) {
+        const crit* holder = findCriterion(task, newName);
+        if (holder && holder != criterion) return {false, 0};
+    }
+    if (!criterion) {
+        crit& added = task.critList.emplace_front();
+        added.name = newName;
+        return outcome;
+    }
+    if (retyped) {
+        criterion->best = 100.0;
+        criterion->worst = 0.0;
+        criterion->category.clear();
+        outcome.rulesRemoved = PurgeCriterion(task, *criterion);
+    }
+    if (renamed) RenameInRules(task, oldName, newName);
+    criterion->name = newName;
+    return outcome;
+}
+
+void RenameInRules(Task& task, const std::string& oldName, const std::string& newName) {
+    StringGrid& table = task.rules;
+    for (Rule& rule : task.ruleList) {
+        const int first = ruleRowOf(task, rule.name);
+        if (rule.criterion == oldName) {
+            rule.criterion = newName;
+            if (first != 0) {
+                const int row = rule.isProduction() ? first + 1 : first;
+                const std::string head = rule.isProduction() ? cp("То ") + newName : newName;
+                const std::size_t cut = (rule.isProduction() ? 3 : 0) + oldName.size();
+                table.setCell(row, 1, replacedHead(table.cell(row, 1), head, cut));
+            }
+        }
+        if (rule.ifCriterion == oldName) {
+            rule.ifCriterion = newName;
+            if (first != 0)
+                table.setCell(
+                    first, 1,
+                    replacedHead(table.cell(first, 1), cp("Если ") + newName, 5 + oldName.size()));
+        }
+    }
+}
+
+int deleteRulesUsing(Task& task, const std::string& name) {
+    std::vector<std::string> doomed;
+    for (const Rule& rule : task.ruleList)
+        if (rule.criterion == name || rule.ifCriterion == name) doomed.push_back(rule.name);
+    for (const std::string& ruleName : doomed) {
+        if (deleteRuleNamed(task, ruleName)) continue;
+        // A record without rows in the table still leaves the list.
+        task.ruleList.remove_if([&](const Rule& rule) {
+            return rule.name == ruleName && (rule.criterion == name || rule.ifCriterion == name);
+        });
+    }
+    return static_cast<int>(doomed.size());
+}
+
+int PurgeCriterion(Task& task, crit& criterion) {
+    criterion.alts.clear();
+    return deleteRulesUsing(task, criterion.name);
+}
+
+int deleteCriterionRecord(Task& task, const std::string& name) {
+    crit* criterion = findCriterion(task, name);
+    if (!criterion) return 0;
+    const int removed = PurgeCriterion(task, *criterion);
+    auto before = task.critList.before_begin();
+    for (auto it = task.critList.begin(); it != task.critList.end(); before = it++)
+        if (&*it == criterion) {
+            task.critList.erase_after(before);
+            break;
+        }
+    return removed;
+}
+
+void removeComparisonRows(StringGrid& matrix, int first, int count, int size) {
+    const int n = std::max(matrix.rowCount(), matrix.colCount());
+    matrix.resize(n, n);
+    for (int j = first; j + count < n; ++j)
+        for (int c = 0; c < n; ++c)
+            matrix.setCell(j, c, matrix.cell(j + count, c));
+    for (int j = first; j + count < n; ++j)
+        for (int r = 0; r < n; ++r)
+            matrix.setCell(r, j, matrix.cell(r, j + count));
+    for (int k = std::max(n - count, first); k < n; ++k)
+        for (int i = 0; i < n; ++i) {
+            matrix.setCell(k, i, {});
+            matrix.setCell(i, k, {});
+        }
+    matrix.resize(size, size);
+}
+
+std::string removedRulesMessage(int count) {
+    return cp("Удалено правил: ") + integerText(count);
+}
+
+std::string deleteCriteriaQuestion(int count) {
+    static const std::string one = cp("критерий"), few = cp("критерия"), many = cp("критериев");
+    return deleteQuestion(count, one, few, many);
+}
+
+std::string tooManyCriteriaMessage() {
+    return cp("Данная версия поддерживает\rтолько 255 критериев");
+}
+
+} // namespace kestrova

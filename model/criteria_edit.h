@@ -1,0 +1,68 @@
+#pragma once
+// The task side of the criteria editor: checking a row of the criteria table, committing a
+// row's name and type into the criterion records, carrying a new name into the rules, purging a
+// criterion (its cells and the rules that use it) and deleting criteria with the comparison
+// matrix kept in step. Type and weight live only in the table; records hold the rest.
+
+#include "model/table_edit.h"
+#include "model/task.h"
+
+#include <string>
+
+namespace kestrova {
+
+struct CriterionRowCheck {
+    bool ok = true;
+    int column = 0;       // the cell to make current on failure
+    bool warning = false; // shown as a warning (a duplicate name), else as information
+    std::string message;
+};
+
+// The checks of a row, in order: empty name, a name equal to another row's after case folding,
+// a type other than "Ч", "Г", "В", a weight with a character other than a digit, a weight above
+// 100. An empty weight passes.
+CriterionRowCheck checkCriterionRow(const StringGrid& criteria, int row);
+
+// The outcome of committing a row into the records.
+struct CriterionCommit {
+    bool ok = true;       // false: the new name is still held by another criterion
+    int rulesRemoved = 0; // rules removed because the type changed
+};
+
+// Carries a row's change of name or type into the records. A criterion whose type changed gets
+// its range reset to 100 and 0, its category emptied and is purged; a renamed one carries the
+// new name into the rules. A row never applied gets a new criterion at the front of critList.
+// A rename onto a name that another criterion still holds (exchanging two names in one go) is
+// refused before anything changes, so two criteria never share a name.
+CriterionCommit commitCriterionRecord(Task& task, const RowTexts& committed, const RowTexts& now);
+
+// Every rule naming `oldName` as its criterion or "Если" criterion takes `newName`, and its
+// display rows in the rules table are rewritten to match.
+void RenameInRules(Task& task, const std::string& oldName, const std::string& newName);
+
+// Removes every rule whose criterion or "Если" criterion is `name`, with its rows in the rules
+// table. Returns how many went.
+int deleteRulesUsing(Task& task, const std::string& name);
+
+// Frees the criterion's cells and removes the rules that use it; returns the rules removed.
+int PurgeCriterion(Task& task, crit& criterion);
+
+// Purges the criterion named `name` and removes it from critList; returns the rules removed
+// (0 when there is no such criterion).
+int deleteCriterionRecord(Task& task, const std::string& name);
+
+// Removes matrix rows and columns [first, first+count): the later ones move up and left so the
+// comparisons between the remaining criteria survive; the matrix then takes `size` rows and
+// columns.
+void removeComparisonRows(StringGrid& matrix, int first, int count, int size);
+
+// "Удалено правил: " and the count.
+std::string removedRulesMessage(int count);
+
+// "Вы действительно хотите удалить " with the count and "критерий"/"критерия"/"критериев".
+std::string deleteCriteriaQuestion(int count);
+
+// The refusal of a 256th criterion.
+std::string tooManyCriteriaMessage();
+
+} // namespace kestrova
