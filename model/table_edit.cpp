@@ -7,8 +7,8 @@
 
 namespace kestrova {
 
-EditBook::EditBook(int slots, int columns)
-    : columns_(columns), rows_(static_cast<std::size_t>(std::max(slots, 0))) {
+EditBook::EditBook(int capacity, int columns)
+    : columns_(columns), rows_(static_cast<std::size_t>(std::max(capacity, 0))) {
     blank_.committed.assign(static_cast<std::size_t>(columns), {});
     blank_.edited = blank_.committed;
     for (Row& row : rows_)
@@ -65,7 +65,7 @@ void EditBook::clearChanged() {
 
 void EditBook::removeRows(int first, int count) {
     if (!has(first) || count <= 0) return;
-    const int end = std::min(first + count, slots());
+    const int end = std::min(first + count, capacity());
     const auto begin = rows_.begin();
     rows_.erase(begin + first, begin + end);
     rows_.resize(rows_.size() + static_cast<std::size_t>(end - first), blank_);
@@ -99,7 +99,8 @@ void removeEditedRows(StringGrid& table, EditBook& book, int first, int count, i
 void dropEmptyRows(StringGrid& table, EditBook& book, int firstRow, int keyColumns, int minRows) {
     for (int r = table.rowCount() - 1; r >= firstRow; --r) {
         if (table.rowCount() <= minRows) break;
-        if (allEmpty(book.committed(r), keyColumns) && allEmpty(book.edited(r), keyColumns))
+        if (allEmpty(book.committed(r), keyColumns) && allEmpty(book.edited(r), keyColumns) &&
+            allEmpty(rowTexts(table, r), keyColumns))
             removeEditedRows(table, book, r, 1, minRows);
     }
 }
@@ -107,7 +108,7 @@ void dropEmptyRows(StringGrid& table, EditBook& book, int firstRow, int keyColum
 void rebuildFromCommitted(StringGrid& table, const EditBook& book, int firstRow, int minRows) {
     table.clearRows(firstRow);
     int row = firstRow;
-    while (row < book.slots() && !allEmpty(book.committed(row), table.colCount()))
+    while (row < book.capacity() && !allEmpty(book.committed(row), table.colCount()))
         ++row;
     table.setRowCount(std::max(row, minRows));
     for (int r = firstRow; r < row; ++r) {

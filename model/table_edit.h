@@ -15,9 +15,9 @@ using RowTexts = std::vector<std::string>;
 
 class EditBook {
   public:
-    EditBook(int slots, int columns);
+    EditBook(int capacity, int columns);
 
-    int slots() const { return static_cast<int>(rows_.size()); }
+    int capacity() const { return static_cast<int>(rows_.size()); }
 
     // Clears every slot, then copies the texts of table rows firstRow.. into both copies.
     void load(const StringGrid& table, int firstRow);
@@ -44,7 +44,7 @@ class EditBook {
         RowTexts edited;
         bool changed = false;
     };
-    bool has(int row) const { return row >= 0 && row < slots(); }
+    bool has(int row) const { return row >= 0 && row < capacity(); }
 
     int columns_;
     std::vector<Row> rows_;
@@ -60,7 +60,8 @@ bool allEmpty(const RowTexts& texts, int columns);
 void removeEditedRows(StringGrid& table, EditBook& book, int first, int count, int minRows);
 
 // Removes every row from firstRow whose committed and edited texts are empty in the first
-// `keyColumns` columns, keeping at least minRows rows in the table.
+// `keyColumns` columns, keeping at least minRows rows in the table. A row whose text in the table
+// is not empty stays even when its change check has not run yet.
 void dropEmptyRows(StringGrid& table, EditBook& book, int firstRow, int keyColumns, int minRows);
 
 // Rebuilds the table from the committed copies: the rows from firstRow are cleared and take the

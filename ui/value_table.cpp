@@ -1,0 +1,51 @@
+#include "ui/value_table.h"
+
+#include "ui/qt_text.h"
+
+#include <QItemSelection>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+void showGrid(QTableWidget* widget, const kestrova::StringGrid& table, int firstRow) {
+    const QSignalBlocker blocker(widget);
+    widget->setRowCount(std::max(table.rowCount() - firstRow, 0));
+    for (int r = firstRow; r < table.rowCount(); ++r)
+        for (int c = 0; c < widget->columnCount(); ++c) {
+            QTableWidgetItem* item = widget->item(r - firstRow, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                widget->setItem(r - firstRow, c, item);
+            }
+            item->setText(qtText(table.cell(r, c)));
+        }
+}
+
+RowRange selectedRows(const QTableWidget* widget) {
+    int first = -1, last = -1;
+    for (const QTableWidgetSelectionRange& range : widget->selectedRanges()) {
+        first = first < 0 ? range.topRow() : std::min(first, range.topRow());
+        last = std::max(last, range.bottomRow());
+    }
+    if (first < 0) {
+        const int current = std::max(widget->currentRow(), 0);
+        return {current, 1};
+    }
+    return {first, last - first + 1};
+}
+
+void selectRowRange(QTableWidget* widget, int first, int last) {
+    widget->clearSelection();
+    widget->setRangeSelected(QTableWidgetSelectionRange(first, 0, last, widget->columnCount() - 1),
+                             true);
+}
+
+QWidget* LiveEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                        const QModelIndex& index) const {
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    editor->setValidator(new Cp1251Validator(editor));
+    const int row = index.row(), column = index.column();
+    connect(editor, &QLineEdit::textEdited, this,
+            [this, row, column](const QString& text) { emit textEdited(row, column, text); });
+    return editor;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Shared pieces of the table editors: a table widget that shows a core table (StringGrid) from
+// a given row on, and an in-place editor that reports every change of its text as it is typed
+// and refuses characters Windows-1251 cannot hold.
+
+#include "model/string_grid.h"
+
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+// Fills the widget from the core table: widget row i shows table row i + firstRow. Signals of
+// the widget are blocked meanwhile, so filling is not taken for an edit.
+void showGrid(QTableWidget* widget, const kestrova::StringGrid& table, int firstRow);
+
+// Rows covered by the widget's selection, first and count; the current row when none.
+struct RowRange {
+    int first = 0;
+    int count = 0;
+};
+RowRange selectedRows(const QTableWidget* widget);
+
+// Selects whole rows first..last of the widget (the range a Delete acts on).
+void selectRowRange(QTableWidget* widget, int first, int last);
+
+// The in-place editor of the table editors.
+class LiveEditDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+
+  signals:
+    // Every change of the editor's text, as typed.
+    void textEdited(int row, int column, const QString& text) const;
+};
