@@ -1,7 +1,460 @@
 #include "ui/criteria_editor.h"
 
+#include "model/codepage.h"
+#include "model/criteria_edit.h"
+#include "model/weights.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include "ui/preference_picker.h"
+#include "ui/qt_text.h"
+#include "ui/session.h"
+#include "ui/value_dispatch.h"
+#include "ui/value_table.h"
+#include "ui/weights_window.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+using kestrova::cp;
+
+namespace {
+constexpr int panelHeight = 70;
+constexpr int buttonWidth = 100;
+constexpr int buttonHeight = 25;
+
+// The widget shows table rows from 1 on: widget row i is table row i + 1.
+int tableRowOf(int widgetRow) {
+    return widgetRow + 1;
+}
+int widgetRowOf(int tableRow) {
+    return tableRow - 1;
+}
+
+QString typeHint(const QString& letter) {
+    if (letter == QStringLiteral("Ч")) return QStringLiteral("Числовой");
+    if (letter == QStringLiteral("Г")) return QStringLiteral("Графический");
+    if (letter == QStringLiteral("В")) return QStringLiteral("Вербальный");
+    return {};
+}
+} // namespace
+
 TForm3::TForm3(Session& session, Forms& forms, QWidget* parent)
     : KestrovaWindow(session, forms, parent) {
     setObjectName(QStringLiteral("Form3"));
-    showPlaceholder(QStringLiteral("Критерии"));
+    setWindowTitle(QStringLiteral("Критерии"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    setMinimumSize(250, 200);
+    resize(330, 360);
+
+    StringGrid1 = new QTableWidget(1, 3, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                 QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+    QPalette silver = StringGrid1->palette();
+    silver.setColor(QPalette::Base, QColor(192, 192, 192));
+    StringGrid1->setPalette(silver);
+    auto* editor = new LiveEditDelegate(StringGrid1);
+    StringGrid1->setItemDelegate(editor);
+    connect(editor, &LiveEditDelegate::textEdited, this,
+            [this](int row, int column, const QString& text) {
+                StringGrid1SetEditText(tableRowOf(row), column, text);
+            });
+    connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        StringGrid1SetEditText(tableRowOf(item->row()), item->column(), item->text());
+    });
+    connect(editor, &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (QTableWidgetItem* item = StringGrid1->currentItem())
+            StringGrid1SetEditText(tableRowOf(item->row()), item->column(), item->text());
+    });
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column) { StringGrid1SelectCell(row, column); });
+    // A double-click in the type column, where nothing is edited in place, opens the values.
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { BitBtn3Click(); });
+    connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { placeTypeBox(); });
+    StringGrid1->installEventFilter(this);
+
+    TypeBox = new QComboBox(StringGrid1->viewport());
+    TypeBox->setObjectName(QStringLiteral("TypeBox"));
+    TypeBox->addItems({QString(), QStringLiteral("В"), QStringLiteral("Г"), QStringLiteral("Ч")});
+    TypeBox->setPalette(silver);
+    TypeBox->resize(38, TypeBox->sizeHint().height());
+    TypeBox->hide();
+    TypeBox->installEventFilter(this);
+    connect(TypeBox, &QComboBox::currentIndexChanged, this, &TForm3::TypeBoxSelected);
+
+    Panel1 = new QWidget(this);
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, Panel1);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->resize(buttonWidth, buttonHeight);
+        return b;
+    };
+    BitBtn1 = button("BitBtn1", QStringLiteral("&Применить"));
+    BitBtn2 = button("BitBtn2", QStringLiteral("&Закрыть"));
+    BitBtn3 = button("BitBtn3", QStringLiteral("Вв&ести значения"));
+    BitBtn5 = button("BitBtn5", QStringLiteral("Добавить"));
+    BitBtn4 = button("BitBtn4", QStringLiteral("Удалить"));
+    BitBtn6 = button("BitBtn6", QStringLiteral("Вычислить веса"));
+    BitBtn1->setEnabled(false);
+    BitBtn3->setEnabled(false);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TForm3::N3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm3::Delete1Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &TForm3::N4Click);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N3 = PopupMenu1->addAction(QStringLiteral("Добавить"), QKeySequence(QStringLiteral("Ctrl+A")),
+                               this, &TForm3::N3Click);
+    N3->setObjectName(QStringLiteral("N3"));
+    Delete1 =
+        PopupMenu1->addAction(QStringLiteral("Удалить"), QKeySequence(QStringLiteral("Ctrl+D")),
+                              this, &TForm3::Delete1Click);
+    Delete1->setObjectName(QStringLiteral("Delete1"));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    N4 = PopupMenu1->addAction(QStringLiteral("Веса"), this, &TForm3::N4Click);
+    N4->setObjectName(QStringLiteral("N4"));
+    for (QAction* action : {N3, Delete1}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        StringGrid1->addAction(action);
+    }
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
+    });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+}
+
+int TForm3::currentRow() const {
+    return tableRowOf(std::max(StringGrid1->currentRow(), 0));
+}
+
+kestrova::crit* TForm3::editedCriterion() {
+    return kestrova::findCriterion(
+        session_.task, session_.task.criteria.cell(currentRow(), kestrova::critNameCol));
+}
+
+void TForm3::refreshTable() {
+    const kestrova::StringGrid& table = session_.task.criteria;
+    QStringList headers;
+    for (int c = 0; c < table.colCount(); ++c)
+        headers << qtText(table.cell(0, c));
+    StringGrid1->setHorizontalHeaderLabels(headers);
+    showGrid(StringGrid1, table, 1);
+    const QSignalBlocker blocker(StringGrid1);
+    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
+        QTableWidgetItem* type = StringGrid1->item(r, kestrova::critTypeCol);
+        type->setFlags(type->flags() & ~Qt::ItemIsEditable);
+        type->setTextAlignment(Qt::AlignCenter);
+    }
+}
+
+void TForm3::makeCurrent(int row, int column) {
+    StringGrid1->setCurrentCell(widgetRowOf(row), column);
+    if (column != kestrova::critTypeCol) StringGrid1->setFocus();
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    KestrovaWindow::showEvent(event);
+    refreshTable();
+    book_.load(session_.task.criteria, 1);
+    BitBtn1->setEnabled(false);
+    BitBtn3->setEnabled(!session_.task.criteria.cell(1, kestrova::critNameCol).empty());
+    TypeBox->hide();
+    makeCurrent(1, kestrova::critNameCol);
+}
+
+void TForm3::resizeEvent(QResizeEvent* event) {
+    KestrovaWindow::resizeEvent(event);
+    const int w = width(), h = height();
+    StringGrid1->setGeometry(0, 0, w, h - panelHeight);
+    StringGrid1->setColumnWidth(kestrova::critNameCol, StringGrid1->width() - 85);
+    StringGrid1->setColumnWidth(kestrova::critTypeCol, 35);
+    StringGrid1->setColumnWidth(kestrova::critWeightCol, 26);
+    Panel1->setGeometry(0, h - panelHeight, w, panelHeight);
+    const int gap = std::max((w - 3 * buttonWidth) / 4, 0);
+    const QPushButton* upper[] = {BitBtn5, BitBtn4, BitBtn6};
+    const QPushButton* lower[] = {BitBtn1, BitBtn3, BitBtn2};
+    for (int i = 0; i < 3; ++i) {
+        const_cast<QPushButton*>(upper[i])->move(gap + i * (buttonWidth + gap), 6);
+        const_cast<QPushButton*>(lower[i])->move(gap + i * (buttonWidth + gap), 38);
+    }
+    if (TypeBox->isVisible()) {
+        TypeBox->hide();
+        if (StringGrid1->rowCount() > 0)
+            StringGrid1->setCurrentCell(StringGrid1->currentRow(), kestrova::critNameCol);
+    }
+}
+
+void TForm3::StringGrid1SetEditText(int row, int column, const QString& text) {
+    session_.task.criteria.setCell(row, column, coreTextChecked(text));
+    registerEdit(row, column);
+}
+
+void TForm3::registerEdit(int row, int column) {
+    EditCol = column;
+    EditRow = row;
+    Timer1->start();
+}
+
+void TForm3::registerCurrentCell() {
+    registerEdit(currentRow(), std::max(StringGrid1->currentColumn(), 0));
+}
+
+void TForm3::updateValuesButton() {
+    const kestrova::StringGrid& table = session_.task.criteria;
+    bool any = false;
+    for (int r = 1; r < table.rowCount() && !any; ++r)
+        any = !table.cell(r, kestrova::critNameCol).empty() ||
+              !table.cell(r, kestrova::critTypeCol).empty();
+    BitBtn3->setEnabled(any);
+}
+
+void TForm3::Timer1Timer() {
+    book_.setEdited(EditRow, EditCol, session_.task.criteria.cell(EditRow, EditCol));
+    BitBtn1->setEnabled(book_.check(EditRow) || book_.anyChanged());
+    updateValuesButton();
+    Timer1->stop();
+}
+
+void TForm3::StringGrid1SelectCell(int widgetRow, int column) {
+    if (widgetRow < 0) return;
+    if (column != kestrova::critTypeCol) {
+        if (TypeBox->hasFocus()) StringGrid1->setFocus();
+        TypeBox->hide();
+        return;
+    }
+    {
+        const QSignalBlocker blocker(TypeBox);
+        TypeBox->setCurrentIndex(TypeBox->findText(StringGrid1->item(widgetRow, column)->text()));
+    }
+    ComboBox1Change();
+    placeTypeBox();
+    TypeBox->show();
+    TypeBox->setFocus();
+}
+
+void TForm3::placeTypeBox() {
+    if (StringGrid1->currentColumn() != kestrova::critTypeCol) return;
+    const QRect cell = StringGrid1->visualRect(
+        StringGrid1->model()->index(StringGrid1->currentRow(), kestrova::critTypeCol));
+    if (!cell.isValid() || !StringGrid1->viewport()->rect().intersects(cell)) {
+        TypeBox->hide();
+        return;
+    }
+    TypeBox->move(cell.left() - 1, cell.top() - 1);
+    if (!TypeBox->isVisible() && isVisible()) TypeBox->show();
+}
+
+void TForm3::ComboBox1Change() {
+    TypeBox->setToolTip(typeHint(TypeBox->currentText()));
+}
+
+void TForm3::TypeBoxSelected(int) {
+    ComboBox1Change();
+    const int row = StringGrid1->currentRow();
+    if (row < 0) return;
+    {
+        const QSignalBlocker blocker(StringGrid1);
+        StringGrid1->item(row, kestrova::critTypeCol)->setText(TypeBox->currentText());
+    }
+    StringGrid1SetEditText(tableRowOf(row), kestrova::critTypeCol, TypeBox->currentText());
+}
+
+bool TForm3::CommitRow(int row) {
+    kestrova::Task& task = session_.task;
+    const kestrova::CriterionRowCheck check = kestrova::checkCriterionRow(task.criteria, row);
+    auto refuse = [&](int column, bool warning, const std::string& message) {
+        makeCurrent(row, column);
+        if (warning)
+            dialogs().warning(this, messageText(message));
+        else
+            dialogs().information(this, messageText(message));
+        if (column != kestrova::critTypeCol) StringGrid1->setFocus();
+        return false;
+    };
+    if (!check.ok) return refuse(check.column, check.warning, check.message);
+    const kestrova::RowTexts now = kestrova::rowTexts(task.criteria, row);
+    const kestrova::CriterionCommit outcome =
+        kestrova::commitCriterionRecord(task, book_.committed(row), now);
+    if (!outcome.ok)
+        return refuse(kestrova::critNameCol, true, cp("Название критерия дублируется"));
+    if (outcome.rulesRemoved > 0)
+        dialogs().information(this, qtText(kestrova::removedRulesMessage(outcome.rulesRemoved)));
+    book_.commit(row, now);
+    return true;
+}
+
+void TForm3::BitBtn1Click() {
+    kestrova::Task& task = session_.task;
+    kestrova::dropEmptyRows(task.criteria, book_, 1, 2, 2);
+    refreshTable();
+    for (int r = 1; r < task.criteria.rowCount(); ++r)
+        if (!CommitRow(r)) return;
+    BitBtn1->setEnabled(false);
+    book_.clearChanged();
+}
+
+void TForm3::N3Click() {
+    kestrova::StringGrid& table = session_.task.criteria;
+    if (table.rowCount() - 1 >= kestrova::maxCriteria) {
+        dialogs().information(this, messageText(kestrova::tooManyCriteriaMessage()));
+        return;
+    }
+    table.setRowCount(table.rowCount() + 1);
+    refreshTable();
+    makeCurrent(table.rowCount() - 1, kestrova::critNameCol);
+}
+
+void TForm3::Delete1Click() {
+    kestrova::Task& task = session_.task;
+    if (task.criteria.rowCount() == 2 &&
+        task.criteria.cell(currentRow(), kestrova::critNameCol).empty())
+        return;
+    const RowRange rows = selectedRows(StringGrid1);
+    if (!dialogs().confirm(this, qtText(kestrova::deleteCriteriaQuestion(rows.count)))) return;
+    const int first = tableRowOf(rows.first);
+    for (int r = first; r < first + rows.count; ++r) {
+        const std::string& name = book_.committed(r)[kestrova::critNameCol];
+        if (name.empty()) continue;
+        const int removed = kestrova::deleteCriterionRecord(task, name);
+        if (removed > 0)
+            dialogs().information(this, qtText(kestrova::removedRulesMessage(removed)));
+    }
+    kestrova::removeEditedRows(task.criteria, book_, first, rows.count, 2);
+    kestrova::removeComparisonRows(task.comparisons, first, rows.count, task.criteria.rowCount());
+    refreshTable();
+    makeCurrent(std::min(first, task.criteria.rowCount() - 1), kestrova::critNameCol);
+    registerCurrentCell();
+}
+
+void TForm3::BitBtn2Click() {
+    if (BitBtn1->isEnabled() && dialogs().confirm(this, QStringLiteral("Применить изменения?"))) {
+        BitBtn1Click();
+        if (BitBtn1->isEnabled()) return;
+    }
+    Timer1->stop();
+    kestrova::rebuildFromCommitted(session_.task.criteria, book_, 1, 2);
+    refreshTable();
+    TypeBox->hide();
+    KestrovaWindow::reject();
+}
+
+void TForm3::BitBtn3Click() {
+    enterValues(session_, forms_);
+}
+
+void TForm3::N4Click() {
+    kestrova::Task& task = session_.task;
+    kestrova::dropEmptyRows(task.criteria, book_, 1, 2, 2);
+    refreshTable();
+    kestrova::sizeComparisonMatrix(task.comparisons, task.criteria);
+
+    QDialog* weights = forms_.form16;
+    const QRect screen = this->screen()->geometry();
+    const int pairWidth = weights->width() + forms_.form17->width();
+    weights->move(screen.width() / 2 - pairWidth / 2, screen.height() / 2 - weights->height() / 2);
+    weights->exec();
+
+    refreshTable();
+    makeCurrent(currentRow(), kestrova::critWeightCol);
+    for (int r = 1; r < task.criteria.rowCount(); ++r) {
+        book_.setEdited(r, kestrova::critWeightCol, task.criteria.cell(r, kestrova::critWeightCol));
+        book_.check(r);
+    }
+    BitBtn1->setEnabled(book_.anyChanged());
+    updateValuesButton();
+}
+
+bool TForm3::tableKey(int key) {
+    const int row = StringGrid1->currentRow();
+    const int column = StringGrid1->currentColumn();
+    switch (key) {
+    case Qt::Key_Escape:
+        BitBtn2Click();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (column == kestrova::critNameCol)
+            StringGrid1->setCurrentCell(row, kestrova::critTypeCol);
+        else if (row + 1 < StringGrid1->rowCount())
+            StringGrid1->setCurrentCell(row + 1, kestrova::critNameCol);
+        return true;
+    case Qt::Key_Insert: {
+        const RowRange rows = selectedRows(StringGrid1);
+        const int last = std::min(rows.first + rows.count, StringGrid1->rowCount() - 1);
+        selectRowRange(StringGrid1, rows.first, last);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TForm3::typeBoxKey(int key) {
+    const int row = StringGrid1->currentRow();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        StringGrid1->setFocus();
+        StringGrid1->setCurrentCell(row, kestrova::critWeightCol);
+        StringGrid1->editItem(StringGrid1->item(row, kestrova::critWeightCol));
+        return true;
+    case Qt::Key_Right:
+        StringGrid1->setFocus();
+        StringGrid1->setCurrentCell(row, kestrova::critWeightCol);
+        return true;
+    case Qt::Key_Left:
+        StringGrid1->setFocus();
+        StringGrid1->setCurrentCell(row, kestrova::critNameCol);
+        return true;
+    case Qt::Key_Up:
+        if (row > 0) StringGrid1->setCurrentCell(row - 1, kestrova::critTypeCol);
+        return true;
+    case Qt::Key_Down:
+        if (row + 1 < StringGrid1->rowCount())
+            StringGrid1->setCurrentCell(row + 1, kestrova::critTypeCol);
+        return true;
+    case Qt::Key_Space:
+        TypeBox->showPopup();
+        return true;
+    case Qt::Key_Escape:
+        BitBtn2Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == StringGrid1 && tableKey(key)) return true;
+        if (watched == TypeBox && typeBoxKey(key)) return true;
+    }
+    return KestrovaWindow::eventFilter(watched, event);
 }

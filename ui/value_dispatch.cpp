@@ -1,0 +1,3 @@
+#include "ui/value_dispatch.h"
+
+void enterValues(Session&, Forms&) {}
