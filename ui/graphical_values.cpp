@@ -1,7 +1,84 @@
 #include "ui/graphical_values.h"
 
+#include "model/text.h"
+#include "model/values_edit.h"
+#include "ui/criteria_editor.h"
+#include "ui/forms.h"
+#include "ui/qt_text.h"
+#include "ui/session.h"
+#include "ui/value_rows.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+
+namespace {
+constexpr int areaTop = 25;
+constexpr int areaHeight = 273;
+} // namespace
+
 TForm5::TForm5(Session& session, Forms& forms, QWidget* parent)
     : KestrovaWindow(session, forms, parent) {
     setObjectName(QStringLiteral("Form5"));
-    showPlaceholder(QStringLiteral("Графические значения"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(584, 339);
+    addTitle(this, QStringLiteral("Альтернативы"), QRect(0, 0, 217, areaTop));
+    addTitle(this, QStringLiteral("Менее желателена --> Более желательна"),
+             QRect(217, 0, 584 - 217, areaTop));
+    ScrollBox1 = makeScrollBox(this, QRect(0, areaTop, 584, areaHeight));
+    auto* frame = new QFrame(scrollContent(ScrollBox1));
+    frame->setObjectName(QStringLiteral("Bevel1"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(0, 0, 217, 4000);
+    BitBtn1 = new QPushButton(QStringLiteral("&Закрыть"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn1->setGeometry(584 / 2 - 45, areaTop + areaHeight + 8, 90, 25);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm5::BitBtn1Click);
+}
+
+void TForm5::fillRows(const kestrova::crit& criterion) {
+    const kestrova::Task& task = session_.task;
+    clearRows(ScrollBox1);
+    QWidget* area = scrollContent(ScrollBox1);
+    const int rows = task.alternatives.rowCount();
+    for (int i = 0; i < rows; ++i) {
+        const std::string& name = task.alternatives.cell(i, 0);
+        const kestrova::alt* cell = kestrova::findCell(criterion, name);
+        auto* bar = new QSlider(Qt::Horizontal, area);
+        bar->setObjectName(QStringLiteral("TBar%1").arg(i));
+        bar->setGeometry(220, rowTop(i), 323, 30);
+        bar->setRange(0, 100);
+        bar->setValue(kestrova::barPosition(cell ? cell->value : -1));
+        auto* label = new QLabel(QString::number(bar->value()), area);
+        label->setObjectName(QStringLiteral("TLab%1").arg(i));
+        label->setGeometry(543, rowTop(i), 20, 30);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Attached after the position is set: showing the window stores nothing.
+        connect(bar, &QSlider::valueChanged, this, [this, bar] { N2Click(bar); });
+        bar->show();
+        label->show();
+        addNameLabel(ScrollBox1, i, qtText(name));
+    }
+    addSpacer(ScrollBox1, 30 * rows + 25);
+    setWindowTitle(QStringLiteral("Критерий: ") + qtText(criterion.name));
+}
+
+void TForm5::N2Click(QSlider* bar) {
+    kestrova::crit* criterion = forms_.form3->editedCriterion();
+    const int row = rowNumber(bar, QStringLiteral("TBar"));
+    if (!criterion || row < 0) return;
+    if (kestrova::alt* cell =
+            kestrova::findCell(*criterion, session_.task.alternatives.cell(row, 0)))
+        cell->value = bar->value();
+    if (auto* label = findChild<QLabel*>(QStringLiteral("TLab%1").arg(row)))
+        label->setText(qtText(kestrova::valueText(bar->value(), session_.decimalSeparator)));
+}
+
+void TForm5::BitBtn1Click() {
+    BitBtn1->setFocus();
+    KestrovaWindow::reject();
 }

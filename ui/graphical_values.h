@@ -1,10 +1,32 @@
 #pragma once
-// TForm5: the graphical values window.
+// TForm5: the values of a graphical criterion, one track bar (0..100) per alternative. Every
+// move of a bar is stored in the alternative's cell at once; a bar of a cell without a value
+// stands at 0 while the cell keeps -1 until the bar is moved.
 
 #include "ui/window_base.h"
 
+namespace kestrova {
+struct crit;
+}
+class QPushButton;
+class QScrollArea;
+class QSlider;
+
 class TForm5 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm5(Session& session, Forms& forms, QWidget* parent);
+
+    // Replaces the control rows with one per alternative of the criterion being edited.
+    void fillRows(const kestrova::crit& criterion);
+
+    void N2Click(QSlider* bar); // a bar moved
+    void BitBtn1Click();        // "&Закрыть", close box, Esc
+
+  protected:
+    void reject() override { BitBtn1Click(); }
+
+  private:
+    QScrollArea* ScrollBox1;
+    QPushButton* BitBtn1;
 };

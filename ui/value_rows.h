@@ -1,0 +1,35 @@
+#pragma once
+// The scrolling area of the value windows and the pieces of their control rows: row i lies at
+// top 30*i + 5; controls tied to an alternative are named by a prefix and the row number.
+
+#include <QRect>
+#include <QString>
+
+class QObject;
+
+class QLabel;
+class QScrollArea;
+class QWidget;
+
+inline int rowTop(int row) {
+    return 30 * row + 5;
+}
+
+// The scrolling area (no horizontal scroll bar) and the widget it scrolls.
+QScrollArea* makeScrollBox(QWidget* parent, const QRect& geometry);
+QWidget* scrollContent(QScrollArea* box);
+
+// Removes every control left from the last filling; frames stay.
+void clearRows(QScrollArea* box);
+
+// The alternative's name label at the left of row i (text and hint).
+QLabel* addNameLabel(QScrollArea* box, int row, const QString& name);
+
+// An empty label (width 0) so that the area reaches below the last row; sizes the content.
+void addSpacer(QScrollArea* box, int top, const QString& objectName = {});
+
+// The row number in a control's name after `prefix`, or -1.
+int rowNumber(const QObject* control, const QString& prefix);
+
+// A bold title label.
+QLabel* addTitle(QWidget* parent, const QString& text, const QRect& geometry);
