@@ -18,6 +18,9 @@ class TForm2 : public KestrovaWindow {
   public:
     TForm2(Session& session, Forms& forms, QWidget* parent);
 
+    // Esc and the close box.
+    void reject() override { BitBtn2Click(); }
+
     void BitBtn3Click(); // "&Применить"
     void BitBtn2Click(); // "&Закрыть", close box, Esc
     void N3Click();      // "Добавить"
@@ -27,7 +30,6 @@ class TForm2 : public KestrovaWindow {
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override { BitBtn2Click(); }
 
   private:
     void StringGrid1SetEditText(int row, const QString& text);

@@ -22,6 +22,9 @@ class TForm3 : public KestrovaWindow {
   public:
     TForm3(Session& session, Forms& forms, QWidget* parent);
 
+    // Esc and the close box.
+    void reject() override { BitBtn2Click(); }
+
     // Checks the row of the criteria table and carries its name and type into the records;
     // false (after showing why and making the cell current) when the row is refused.
     bool CommitRow(int row);
@@ -43,7 +46,6 @@ class TForm3 : public KestrovaWindow {
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override { BitBtn2Click(); }
 
   private:
     void StringGrid1SetEditText(int row, int column, const QString& text);

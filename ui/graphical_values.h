@@ -17,6 +17,9 @@ class TForm5 : public KestrovaWindow {
   public:
     TForm5(Session& session, Forms& forms, QWidget* parent);
 
+    // Esc and the close box.
+    void reject() override { BitBtn1Click(); }
+
     // Replaces the control rows with one per alternative of the criterion being edited.
     void fillRows(const kestrova::crit& criterion);
 
@@ -24,8 +27,6 @@ class TForm5 : public KestrovaWindow {
     void BitBtn1Click();        // "&Закрыть", close box, Esc
 
   protected:
-    void reject() override { BitBtn1Click(); }
-
   private:
     QScrollArea* ScrollBox1;
     QPushButton* BitBtn1;

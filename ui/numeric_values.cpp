@@ -1,7 +1,121 @@
 #include "ui/numeric_values.h"
 
+#include "model/values_edit.h"
+#include "ui/criteria_editor.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include "ui/qt_text.h"
+#include "ui/session.h"
+#include "ui/value_field.h"
+#include "ui/value_range.h"
+#include "ui/value_rows.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace {
+constexpr int areaTop = 25;
+constexpr int areaHeight = 273;
+const QString fieldPrefix = QStringLiteral("Cur");
+} // namespace
+
 TForm6::TForm6(Session& session, Forms& forms, QWidget* parent)
     : KestrovaWindow(session, forms, parent) {
     setObjectName(QStringLiteral("Form6"));
-    showPlaceholder(QStringLiteral("Числовые значения"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(331, 339);
+    addTitle(this, QStringLiteral("Альтернативы"), QRect(0, 0, 217, areaTop));
+    addTitle(this, QStringLiteral("Значения"), QRect(217, 0, 331 - 217, areaTop));
+    ScrollBox1 = makeScrollBox(this, QRect(0, areaTop, 331, areaHeight));
+    auto* frame = new QFrame(scrollContent(ScrollBox1));
+    frame->setObjectName(QStringLiteral("Bevel1"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(0, 0, 217, 4000);
+    BitBtn1 = new QPushButton(QStringLiteral("&Закрыть"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn1->setGeometry(331 / 2 - 45, areaTop + areaHeight + 8, 90, 25);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm6::BitBtn1Click);
+}
+
+void TForm6::fillRows(const kestrova::crit& criterion) {
+    const kestrova::Task& task = session_.task;
+    clearRows(ScrollBox1);
+    const int rows = task.alternatives.rowCount();
+    for (int i = 0; i < rows; ++i) {
+        const std::string& name = task.alternatives.cell(i, 0);
+        const kestrova::alt* cell = kestrova::findCell(criterion, name);
+        auto* field = new ValueField(session_.decimalSeparator, scrollContent(ScrollBox1));
+        field->setObjectName(fieldPrefix + QString::number(i));
+        field->setGeometry(225, rowTop(i), 85, 22);
+        field->setValue(cell ? cell->value : criterion.worst);
+        connect(field, &ValueField::entered, this, [this, field] { N3Click(field); });
+        connect(field, &ValueField::left, this, [this, field] { N2Click(field); });
+        connect(field, &ValueField::keyDown, this,
+                [this, field](int key) { forms_.form7->CurrencyEdit1KeyDown(field, key); });
+        field->show();
+        addNameLabel(ScrollBox1, i, qtText(name));
+    }
+    addSpacer(ScrollBox1, 30 * rows + 15);
+    setWindowTitle(QStringLiteral("Критерий: ") + qtText(criterion.name));
+}
+
+QList<ValueField*> TForm6::valueFields() const {
+    QList<ValueField*> fields;
+    for (ValueField* field : scrollContent(ScrollBox1)->findChildren<ValueField*>())
+        if (rowNumber(field, fieldPrefix) >= 0) fields.append(field);
+    return fields;
+}
+
+kestrova::alt* TForm6::cellOf(const ValueField* field) {
+    kestrova::crit* criterion = forms_.form3->editedCriterion();
+    const int row = rowNumber(field, fieldPrefix);
+    if (!criterion || row < 0) return nullptr;
+    return kestrova::findCell(*criterion, session_.task.alternatives.cell(row, 0));
+}
+
+bool TForm6::OutOfRange(ValueField* field) {
+    const TForm7* range = forms_.form7;
+    if (kestrova::inRange(field->value(), range->CurrencyEdit1->value(),
+                          range->CurrencyEdit2->value()))
+        return false;
+    refusing_ = true;
+    dialogs().information(this, QStringLiteral("Значение вне диапазона"));
+    field->setValue(EnteredValue);
+    refusing_ = false;
+    // Given back once the focus change under way has ended.
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+    return true;
+}
+
+void TForm6::N3Click(ValueField* field) {
+    EnteredValue = field->value();
+}
+
+void TForm6::N2Click(ValueField* field) {
+    if (refusing_ || OutOfRange(field)) return;
+    if (kestrova::alt* cell = cellOf(field)) cell->value = field->value();
+}
+
+void TForm6::BitBtn1Click() {
+    if (isVisible()) BitBtn1->setFocus(Qt::OtherFocusReason);
+    forms_.form7->hide();
+    KestrovaWindow::reject();
+}
+
+void TForm6::showEvent(QShowEvent* event) {
+    KestrovaWindow::showEvent(event);
+    TForm7* range = forms_.form7;
+    // A companion of a modal window must be its child to take input while it runs.
+    if (range->parentWidget() != this) range->setParent(this, range->windowFlags());
+    range->show();
+    range->followNumeric();
+}
+
+void TForm6::moveEvent(QMoveEvent* event) {
+    KestrovaWindow::moveEvent(event);
+    if (isVisible() && forms_.form7->isVisible()) forms_.form7->followNumeric();
 }

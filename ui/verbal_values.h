@@ -1,10 +1,56 @@
 #pragma once
-// TForm8: the verbal values window.
+// TForm8: the values of a verbal criterion: each alternative's name box and the word chosen for
+// it so far, with the category and value picker TForm9 beside it, which does the choosing.
 
 #include "ui/window_base.h"
 
+namespace kestrova {
+struct crit;
+}
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+
 class TForm8 : public KestrovaWindow {
     Q_OBJECT
-public:
+  public:
     TForm8(Session& session, Forms& forms, QWidget* parent);
+
+    // Esc and the close box.
+    void reject() override { BitBtn1Click(); }
+
+    // Replaces the control rows with one name box and value label per alternative.
+    void fillRows(const kestrova::crit& criterion);
+
+    // From a name box (double-click): the word choice for that alternative; from "&Закрыть" or
+    // the close box (no sender): the picker and the window close.
+    void BitBtn1Click(QLineEdit* nameBox = nullptr);
+    void BitBtn2Click(); // "&Категории"
+    void clearValueLabels();
+    // The name box that has (or last had) the focus, or nullptr.
+    QLineEdit* focusedNameBox() const;
+    // The value label of a name box's alternative, or nullptr.
+    QLabel* valueLabelOf(const QLineEdit* nameBox) const;
+    // Whether the control is one of the name boxes.
+    bool isNameBox(const QObject* control) const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void FormActivate();
+    void Timer1Timer();
+
+    QScrollArea* ScrollBox1;
+    QFrame* Bevel3;
+    QFrame* Bevel4;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QTimer* Timer1;
 };
