@@ -89,19 +89,9 @@ TForm2::TForm2(Session& session, Forms& forms, QWidget* parent)
         PopupMenu1->addAction(QStringLiteral("Удалить"), QKeySequence(QStringLiteral("Ctrl+D")),
                               this, &TForm2::Delete1Click);
     Delete1->setObjectName(QStringLiteral("Delete1"));
-    for (QAction* action : {N3, Delete1}) {
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        StringGrid1->addAction(action);
-    }
-    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
-    });
+    attachContextMenu(StringGrid1, PopupMenu1, {N3, Delete1});
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(1);
+    Timer1 = makeChangeTimer(this);
     connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
 }
 

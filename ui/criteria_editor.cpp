@@ -133,19 +133,9 @@ TForm3::TForm3(Session& session, Forms& forms, QWidget* parent)
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
     N4 = PopupMenu1->addAction(QStringLiteral("Веса"), this, &TForm3::N4Click);
     N4->setObjectName(QStringLiteral("N4"));
-    for (QAction* action : {N3, Delete1}) {
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        StringGrid1->addAction(action);
-    }
-    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
-    });
+    attachContextMenu(StringGrid1, PopupMenu1, {N3, Delete1});
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(1);
+    Timer1 = makeChangeTimer(this);
     connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
 }
 

@@ -29,14 +29,9 @@ TForm5::TForm5(Session& session, Forms& forms, QWidget* parent)
     addTitle(this, QStringLiteral("Менее желателена --> Более желательна"),
              QRect(217, 0, 584 - 217, areaTop));
     ScrollBox1 = makeScrollBox(this, QRect(0, areaTop, 584, areaHeight));
-    auto* frame = new QFrame(scrollContent(ScrollBox1));
-    frame->setObjectName(QStringLiteral("Bevel1"));
-    frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(0, 0, 217, 4000);
-    BitBtn1 = new QPushButton(QStringLiteral("&Закрыть"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn1->setGeometry(584 / 2 - 45, areaTop + areaHeight + 8, 90, 25);
+    addColumnFrame(ScrollBox1, QStringLiteral("Bevel1"), 0, 217);
+    BitBtn1 = addBottomButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
+                              584 / 2 - 45, areaTop + areaHeight + 8);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm5::BitBtn1Click);
 }
 

@@ -30,14 +30,9 @@ TForm6::TForm6(Session& session, Forms& forms, QWidget* parent)
     addTitle(this, QStringLiteral("Альтернативы"), QRect(0, 0, 217, areaTop));
     addTitle(this, QStringLiteral("Значения"), QRect(217, 0, 331 - 217, areaTop));
     ScrollBox1 = makeScrollBox(this, QRect(0, areaTop, 331, areaHeight));
-    auto* frame = new QFrame(scrollContent(ScrollBox1));
-    frame->setObjectName(QStringLiteral("Bevel1"));
-    frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(0, 0, 217, 4000);
-    BitBtn1 = new QPushButton(QStringLiteral("&Закрыть"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn1->setGeometry(331 / 2 - 45, areaTop + areaHeight + 8, 90, 25);
+    addColumnFrame(ScrollBox1, QStringLiteral("Bevel1"), 0, 217);
+    BitBtn1 = addBottomButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
+                              331 / 2 - 45, areaTop + areaHeight + 8);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm6::BitBtn1Click);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -64,4 +65,21 @@ QLabel* addTitle(QWidget* parent, const QString& text, const QRect& geometry) {
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+QFrame* addColumnFrame(QScrollArea* box, const QString& objectName, int left, int width) {
+    auto* frame = new QFrame(scrollContent(box));
+    frame->setObjectName(objectName);
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(left, 0, width, 4000);
+    return frame;
+}
+
+QPushButton* addBottomButton(QWidget* window, const QString& objectName, const QString& caption,
+                             int left, int top) {
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    button->setGeometry(left, top, 90, 25);
+    return button;
 }

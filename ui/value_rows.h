@@ -7,7 +7,9 @@
 
 class QObject;
 
+class QFrame;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QWidget;
 
@@ -33,3 +35,10 @@ int rowNumber(const QObject* control, const QString& prefix);
 
 // A bold title label.
 QLabel* addTitle(QWidget* parent, const QString& text, const QRect& geometry);
+
+// A boxed column frame inside a scrolling area, as tall as any list of rows.
+QFrame* addColumnFrame(QScrollArea* box, const QString& objectName, int left, int width);
+
+// A value window's button under its rows (90 by 25, not taking Enter by default).
+QPushButton* addBottomButton(QWidget* window, const QString& objectName, const QString& caption,
+                             int left, int top);

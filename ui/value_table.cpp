@@ -49,3 +49,22 @@ QWidget* LiveEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             [this, row, column](const QString& text) { emit textEdited(row, column, text); });
     return editor;
 }
+
+void attachContextMenu(QTableWidget* widget, QMenu* menu,
+                       std::initializer_list<QAction*> shortcutActions) {
+    for (QAction* action : shortcutActions) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        widget->addAction(action);
+    }
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
+                     [widget, menu](const QPoint& at) { menu->popup(widget->viewport()->mapToGlobal(at)); });
+}
+
+QTimer* makeChangeTimer(QObject* owner) {
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(QStringLiteral("Timer1"));
+    timer->setSingleShot(true);
+    timer->setInterval(1);
+    return timer;
+}

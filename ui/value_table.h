@@ -5,8 +5,13 @@
 
 #include "model/string_grid.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTableWidget>
+
+#include <initializer_list>
 
 // Fills the widget from the core table: widget row i shows table row i + firstRow. Signals of
 // the widget are blocked meanwhile, so filling is not taken for an edit.
@@ -21,6 +26,14 @@ RowRange selectedRows(const QTableWidget* widget);
 
 // Selects whole rows first..last of the widget (the range a Delete acts on).
 void selectRowRange(QTableWidget* widget, int first, int last);
+
+// Makes `menu` the table's context menu: a right click pops it up, and `shortcutActions` work by
+// their shortcuts while the table (or its in-place editor) has the focus.
+void attachContextMenu(QTableWidget* widget, QMenu* menu,
+                       std::initializer_list<QAction*> shortcutActions);
+
+// The editors' change check: a real single-shot timer of 1 ms named "Timer1".
+QTimer* makeChangeTimer(QObject* owner);
 
 // The in-place editor of the table editors.
 class LiveEditDelegate : public QStyledItemDelegate {

@@ -7,6 +7,7 @@
 #include "ui/qt_text.h"
 #include "ui/session.h"
 #include "ui/value_rows.h"
+#include "ui/value_table.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -35,31 +36,18 @@ TForm8::TForm8(Session& session, Forms& forms, QWidget* parent)
     addTitle(this, QStringLiteral("Значения"), QRect(193, 0, 355 - 193, areaTop));
     ScrollBox1 = makeScrollBox(this, QRect(0, areaTop, 355, areaHeight));
     QWidget* area = scrollContent(ScrollBox1);
-    Bevel3 = new QFrame(area);
-    Bevel3->setObjectName(QStringLiteral("Bevel3"));
-    Bevel3->setFrameShape(QFrame::Box);
-    Bevel3->setGeometry(0, 0, 193, 4000);
-    Bevel4 = new QFrame(area);
-    Bevel4->setObjectName(QStringLiteral("Bevel4"));
-    Bevel4->setFrameShape(QFrame::Box);
-    Bevel4->setGeometry(193, 0, area->width() - 193, 4000);
+    Bevel3 = addColumnFrame(ScrollBox1, QStringLiteral("Bevel3"), 0, 193);
+    Bevel4 = addColumnFrame(ScrollBox1, QStringLiteral("Bevel4"), 193, area->width() - 193);
 
-    BitBtn1 = new QPushButton(QStringLiteral("&Закрыть"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(355 / 2 + 20, areaTop + areaHeight + 8, 90, 25);
-    BitBtn2 = new QPushButton(QStringLiteral("&Категории"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(355 / 2 - 110, areaTop + areaHeight + 8, 90, 25);
-    for (QPushButton* button : {BitBtn1, BitBtn2})
-        button->setAutoDefault(false);
+    BitBtn1 = addBottomButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
+                              355 / 2 + 20, areaTop + areaHeight + 8);
+    BitBtn2 = addBottomButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Категории"),
+                              355 / 2 - 110, areaTop + areaHeight + 8);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &TForm8::BitBtn2Click);
     BitBtn1->installEventFilter(this);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(1);
+    Timer1 = makeChangeTimer(this);
     connect(Timer1, &QTimer::timeout, this, &TForm8::Timer1Timer);
 }
 
