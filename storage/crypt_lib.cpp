@@ -314,12 +314,14 @@ Status TCryptLib::checkInput() const {
     return Status::success();
 }
 
+Status TCryptLib::openInput(std::unique_ptr<ReadableFile>& in) {
+    if (Status status = checkInput(); !status.ok()) return status;
+    return fs_.openRead(Infile, in);
+}
+
 Status TCryptLib::Seal() {
-    Status status = checkInput();
-    if (!status.ok()) return status;
     std::unique_ptr<ReadableFile> in;
-    status = fs_.openRead(Infile, in);
-    if (!status.ok()) return status;
+    if (Status status = openInput(in); !status.ok()) return status;
     FileSource source(*in);
     return sealFrom(source);
 }
@@ -382,10 +384,8 @@ Status TCryptLib::sealFrom(ByteSource& plain) {
 }
 
 Status TCryptLib::Unseal() {
-    Status status = checkInput();
-    if (!status.ok()) return status;
     std::unique_ptr<ReadableFile> in;
-    status = fs_.openRead(Infile, in);
+    Status status = openInput(in);
     if (!status.ok()) return status;
     FileSource source(*in);
 

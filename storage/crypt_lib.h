@@ -81,6 +81,8 @@ class TCryptLib {
   private:
     Status sealFrom(ByteSource& source);
     Status checkInput() const;
+    // Checks Infile and opens it for reading.
+    Status openInput(std::unique_ptr<ReadableFile>& in);
     std::string compressedName() const; // "___.~~-" in Outfile's folder
     std::string outputName() const;     // "___.~--" in Outfile's folder
 

@@ -80,15 +80,12 @@ TForm2::TForm2(Session& session, Forms& forms, QWidget* parent)
     connect(BitBtn3, &QPushButton::clicked, this, &TForm2::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N3 = PopupMenu1->addAction(QStringLiteral("Добавить"), QKeySequence(QStringLiteral("Ctrl+A")),
-                               this, &TForm2::N3Click);
-    N3->setObjectName(QStringLiteral("N3"));
-    Delete1 =
-        PopupMenu1->addAction(QStringLiteral("Удалить"), QKeySequence(QStringLiteral("Ctrl+D")),
-                              this, &TForm2::Delete1Click);
-    Delete1->setObjectName(QStringLiteral("Delete1"));
+    const EditorMenu menu = makeEditorMenu(this);
+    PopupMenu1 = menu.menu;
+    N3 = menu.add;
+    Delete1 = menu.remove;
+    connect(N3, &QAction::triggered, this, &TForm2::N3Click);
+    connect(Delete1, &QAction::triggered, this, &TForm2::Delete1Click);
     attachContextMenu(StringGrid1, PopupMenu1, {N3, Delete1});
 
     Timer1 = makeChangeTimer(this);

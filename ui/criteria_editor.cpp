@@ -121,15 +121,12 @@ TForm3::TForm3(Session& session, Forms& forms, QWidget* parent)
     connect(BitBtn4, &QPushButton::clicked, this, &TForm3::Delete1Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TForm3::N4Click);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N3 = PopupMenu1->addAction(QStringLiteral("Добавить"), QKeySequence(QStringLiteral("Ctrl+A")),
-                               this, &TForm3::N3Click);
-    N3->setObjectName(QStringLiteral("N3"));
-    Delete1 =
-        PopupMenu1->addAction(QStringLiteral("Удалить"), QKeySequence(QStringLiteral("Ctrl+D")),
-                              this, &TForm3::Delete1Click);
-    Delete1->setObjectName(QStringLiteral("Delete1"));
+    const EditorMenu menu = makeEditorMenu(this);
+    PopupMenu1 = menu.menu;
+    N3 = menu.add;
+    Delete1 = menu.remove;
+    connect(N3, &QAction::triggered, this, &TForm3::N3Click);
+    connect(Delete1, &QAction::triggered, this, &TForm3::Delete1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
     N4 = PopupMenu1->addAction(QStringLiteral("Веса"), this, &TForm3::N4Click);
     N4->setObjectName(QStringLiteral("N4"));

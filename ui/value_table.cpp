@@ -68,3 +68,15 @@ QTimer* makeChangeTimer(QObject* owner) {
     timer->setInterval(1);
     return timer;
 }
+
+EditorMenu makeEditorMenu(QWidget* owner) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* add = menu->addAction(QStringLiteral("Добавить"));
+    add->setObjectName(QStringLiteral("N3"));
+    add->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    QAction* remove = menu->addAction(QStringLiteral("Удалить"));
+    remove->setObjectName(QStringLiteral("Delete1"));
+    remove->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    return {menu, add, remove};
+}

@@ -32,6 +32,15 @@ void selectRowRange(QTableWidget* widget, int first, int last);
 void attachContextMenu(QTableWidget* widget, QMenu* menu,
                        std::initializer_list<QAction*> shortcutActions);
 
+// The table editors' pop-up menu `PopupMenu1` with `N3` "Добавить" (Ctrl+A) and `Delete1`
+// "Удалить" (Ctrl+D); the caller connects the two items and may add more.
+struct EditorMenu {
+    QMenu* menu;
+    QAction* add;
+    QAction* remove;
+};
+EditorMenu makeEditorMenu(QWidget* owner);
+
 // The editors' change check: a real single-shot timer of 1 ms named "Timer1".
 QTimer* makeChangeTimer(QObject* owner);
 
