@@ -1,0 +1,40 @@
+#pragma once
+// Steps several flows share, taken as a user takes them.
+
+#include "desktop_harness.h"
+
+#include "model/task.h"
+#include "ui/qt_text.h"
+#include "ui/session.h"
+
+namespace desktop {
+
+// Данные → Критерии: the criteria editor, active.
+inline void openCriteriaEditor(User& user) {
+    user.chooseMenu(QStringLiteral("Form1"), QStringLiteral("Data1"), QStringLiteral("Criteria1"));
+    user.waitActive(QStringLiteral("Form3"));
+}
+
+// In the criteria editor: a click on the criterion's name, then "Ввести значения".
+inline void openValuesOf(User& user, const QString& criterion) {
+    openCriteriaEditor(user);
+    const int row = onGui([&] {
+        return kestrova::criteriaRowOf(session().task, coreTextChecked(criterion));
+    });
+    DESKTOP_REQUIRE(row > 0, "the task has no criterion " + utf8(criterion));
+    user.clickCell(user.control(QStringLiteral("Form3"), QStringLiteral("StringGrid1")), row - 1,
+                   kestrova::critNameCol);
+    user.click(user.control(QStringLiteral("Form3"), QStringLiteral("BitBtn3")));
+}
+
+// The value of an alternative's cell under a criterion, as the task holds it now.
+inline double storedValue(const QString& criterion, const QString& alternative) {
+    return onGui([&] {
+        const kestrova::crit* c =
+            kestrova::findCriterion(session().task, coreTextChecked(criterion));
+        const kestrova::alt* cell = c ? kestrova::findCell(*c, coreTextChecked(alternative)) : nullptr;
+        return cell ? cell->value : -12345.0;
+    });
+}
+
+} // namespace desktop

@@ -1,0 +1,344 @@
+#include "desktop_harness.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QWindow>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include <X11/keysym.h>
+
+namespace desktop {
+
+namespace {
+
+std::string describe(const QWidget* widget) {
+    if (!widget) return "none";
+    const QWidget* window = widget->window();
+    std::string text = utf8(window->objectName().isEmpty()
+                                ? QString::fromLatin1(window->metaObject()->className())
+                                : window->objectName());
+    if (widget != window)
+        text += "/" + utf8(widget->objectName().isEmpty()
+                               ? QString::fromLatin1(widget->metaObject()->className())
+                               : widget->objectName());
+    return text;
+}
+
+// The window's first descendant of that name that belongs to the window itself.
+QWidget* findIn(QWidget* window, const QString& name) {
+    for (QWidget* child : window->findChildren<QWidget*>(name))
+        if (child->window() == window) return child;
+    return nullptr;
+}
+
+QWidget* topLevel(const QString& name) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name) return widget;
+    return nullptr;
+}
+
+bool shownOnScreen(const QWidget* widget) {
+    return widget && widget->isVisible() && widget->window()->windowHandle() &&
+           widget->window()->windowHandle()->isExposed();
+}
+
+std::u32string toUcs4(const QString& text) {
+    const QList<uint> codes = text.toUcs4();
+    return std::u32string(codes.begin(), codes.end());
+}
+
+} // namespace
+
+std::string utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+QString textOf(const QPointer<QWidget>& widget) {
+    return onGui([&]() -> QString {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget.data())) return edit->text();
+        if (auto* label = qobject_cast<QLabel*>(widget.data())) return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget.data())) return button->text();
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget.data()))
+            return view->currentIndex().data().toString();
+        return {};
+    });
+}
+
+QString cellText(const QPointer<QWidget>& view, int row, int column) {
+    return onGui([&]() -> QString {
+        auto* items = qobject_cast<QAbstractItemView*>(view.data());
+        return items ? items->model()->index(row, column).data().toString() : QString();
+    });
+}
+
+int rowWithText(const QPointer<QWidget>& view, const QString& text) {
+    return onGui([&] {
+        auto* items = qobject_cast<QAbstractItemView*>(view.data());
+        if (!items) return -1;
+        for (int r = 0; r < items->model()->rowCount(); ++r)
+            if (items->model()->index(r, 0).data().toString() == text) return r;
+        return -1;
+    });
+}
+
+void fail(const std::string& message) {
+    throw std::runtime_error(message);
+}
+
+void runOnGui(std::function<void()> fn) {
+    struct Call {
+        std::function<void()> fn;
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool abandoned = false;
+        std::exception_ptr error;
+    };
+    auto call = std::make_shared<Call>();
+    call->fn = std::move(fn);
+    QMetaObject::invokeMethod(
+        qApp,
+        [call] {
+            {
+                std::lock_guard<std::mutex> lock(call->mutex);
+                if (call->abandoned) return;
+            }
+            try {
+                call->fn();
+            } catch (...) {
+                call->error = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(call->mutex);
+            call->finished = true;
+            call->done.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(call->mutex);
+    if (!call->done.wait_for(lock, std::chrono::seconds(20), [&] { return call->finished; })) {
+        call->abandoned = true;
+        throw std::runtime_error("the program did not answer within 20 s: its thread hangs");
+    }
+    if (call->error) std::rethrow_exception(call->error);
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (onGui(condition)) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string describeState() {
+    return onGui([] {
+        std::string text = "active window: " + describe(QApplication::activeWindow());
+        text += "; modal: " + describe(QApplication::activeModalWidget());
+        text += "; popup: " + describe(QApplication::activePopupWidget());
+        text += "; focus: " + describe(QApplication::focusWidget());
+        text += "; shown windows:";
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && !widget->objectName().startsWith(QLatin1String("qt_")))
+                text += " " + describe(widget);
+        return text;
+    });
+}
+
+QPointer<QWidget> User::window(const QString& name, int timeoutMs) {
+    QPointer<QWidget> found;
+    const bool shown = waitUntil(
+        [&] {
+            found = topLevel(name);
+            return shownOnScreen(found);
+        },
+        timeoutMs);
+    DESKTOP_REQUIRE(shown, "window " + utf8(name) + " was not shown");
+    return found;
+}
+
+void User::waitActive(const QString& name, int timeoutMs) {
+    const bool active = waitUntil(
+        [&] {
+            const QWidget* window = QApplication::activeWindow();
+            return window && window->objectName() == name && shownOnScreen(window);
+        },
+        timeoutMs);
+    DESKTOP_REQUIRE(active, "window " + utf8(name) + " did not become the active window");
+}
+
+QPointer<QWidget> User::control(const QString& windowName, const QString& name, int timeoutMs) {
+    QPointer<QWidget> found;
+    const bool shown = waitUntil(
+        [&] {
+            QWidget* window = topLevel(windowName);
+            found = window ? findIn(window, name) : nullptr;
+            return shownOnScreen(found);
+        },
+        timeoutMs);
+    DESKTOP_REQUIRE(shown, "control " + utf8(windowName) + "/" + utf8(name) + " was not shown");
+    return found;
+}
+
+void User::click(const QPointer<QWidget>& widget, std::optional<QPoint> at, int button,
+                 int count) {
+    struct Target {
+        QPoint global;
+        std::string name;
+        bool ok = false;
+    };
+    const Target target = onGui([&] {
+        Target t;
+        if (!widget) return t;
+        t.name = describe(widget);
+        t.global = widget->mapToGlobal(at ? *at : widget->rect().center());
+        t.ok = shownOnScreen(widget);
+        return t;
+    });
+    DESKTOP_REQUIRE(target.ok, "cannot click " + target.name + ": it is not shown");
+    // A person clicks whatever window is on top at that point.
+    const std::vector<unsigned long> chain = input_.windowsAt(target.global.x(), target.global.y());
+    const std::string onTop = onGui([&]() -> std::string {
+        const QWidget* found = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            for (unsigned long id : chain)
+                if (window->internalWinId() == id && window->isVisible()) found = window;
+        if (!widget) return "gone";
+        if (found == widget->window()) return {};
+        return found ? describe(found) + " '" + utf8(found->windowTitle()) + "'"
+                     : std::string("no window of the program");
+    });
+    DESKTOP_REQUIRE(onTop.empty(), "cannot click " + target.name + " at (" +
+                                       std::to_string(target.global.x()) + "," +
+                                       std::to_string(target.global.y()) + "): " + onTop +
+                                       " is stacked above it there");
+    step((button == 3 ? "right-click " : count == 2 ? "double-click " : "click ") + target.name);
+    input_.click(target.global.x(), target.global.y(), button, count);
+}
+
+void User::clickCell(const QPointer<QWidget>& view, int row, int column, int count) {
+    const std::optional<QPoint> at = onGui([&]() -> std::optional<QPoint> {
+        auto* items = qobject_cast<QAbstractItemView*>(view.data());
+        if (!items) return std::nullopt;
+        const QModelIndex index = items->model()->index(row, column);
+        items->scrollTo(index);
+        const QRect cell = items->visualRect(index);
+        if (!cell.isValid()) return std::nullopt;
+        return view->mapFromGlobal(items->viewport()->mapToGlobal(cell.center()));
+    });
+    DESKTOP_REQUIRE(at.has_value(), "no cell " + std::to_string(row) + "," +
+                                        std::to_string(column) + " to click in the view");
+    click(view, at, 1, count);
+}
+
+void User::chooseMenu(const QString& windowName, const QString& menuName, const QString& item) {
+    const QPointer<QWidget> main = window(windowName);
+    QPointer<QWidget> bar;
+    std::optional<QPoint> title = onGui([&]() -> std::optional<QPoint> {
+        auto* menuBar = main ? main->findChild<QMenuBar*>() : nullptr;
+        auto* menu = menuBar ? menuBar->findChild<QMenu*>(menuName) : nullptr;
+        if (!menu) return std::nullopt;
+        bar = menuBar;
+        return menuBar->actionGeometry(menu->menuAction()).center();
+    });
+    DESKTOP_REQUIRE(title.has_value(), "no menu " + utf8(menuName) + " in " + utf8(windowName));
+    click(bar, title);
+    choosePopupItem(item);
+}
+
+void User::choosePopupItem(const QString& item) {
+    QPointer<QWidget> menu;
+    std::optional<QPoint> at;
+    const bool shown = waitUntil([&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!shownOnScreen(popup)) return false;
+        for (QAction* action : popup->actions())
+            if (action->objectName() == item || action->text() == item) {
+                menu = popup;
+                at = popup->actionGeometry(action).center();
+                return action->isVisible();
+            }
+        return false;
+    });
+    DESKTOP_REQUIRE(shown && at, "no pop-up menu with the item " + utf8(item) + " opened");
+    click(menu, at);
+}
+
+void User::key(unsigned long keysym, unsigned modifiers) {
+    char name[64];
+    std::snprintf(name, sizeof name, "key 0x%lx%s%s%s", keysym, modifiers & Control ? " +Ctrl" : "",
+                  modifiers & Shift ? " +Shift" : "", modifiers & Alt ? " +Alt" : "");
+    step(name);
+    input_.key(keysym, modifiers);
+}
+
+void User::type(const QString& text) {
+    step("type \"" + utf8(text) + "\"");
+    input_.type(toUcs4(text));
+}
+
+void User::retype(const QPointer<QWidget>& field, const QString& text) {
+    click(field);
+    key(XK_End);
+    key(XK_Home, Shift);
+    type(text);
+}
+
+void User::expectText(const QPointer<QWidget>& widget, const QString& expected,
+                      const std::string& what, int timeoutMs) {
+    QString shown;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        shown = textOf(widget);
+        if (shown == expected) return;
+        if (std::chrono::steady_clock::now() > deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    fail(what + ": expected \"" + utf8(expected) + "\", shows \"" + utf8(shown) + "\"\n  " +
+         describeState());
+}
+
+QString User::waitForMessage(int timeoutMs) {
+    QString text;
+    const bool shown = waitUntil(
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shownOnScreen(box) || !box->isActiveWindow()) return false;
+            text = box->text();
+            return true;
+        },
+        timeoutMs);
+    DESKTOP_REQUIRE(shown, "no message box was shown");
+    return text;
+}
+
+void User::answerMessage(unsigned long keysym) {
+    QPointer<QWidget> box = onGui([] {
+        return QPointer<QWidget>(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+    });
+    DESKTOP_REQUIRE(box, "no message box to answer");
+    key(keysym);
+    DESKTOP_REQUIRE(waitUntil([&] { return !box || !box->isVisible(); }),
+                    "the message box stayed after the answer");
+}
+
+void DesktopTest::SetUp() {
+    const QPointer<QWidget> main = user.window(QStringLiteral("Form1"), 15000);
+    const bool ready = waitUntil(
+        [&] { return main && main->isMaximized() && main->isActiveWindow(); }, 10000);
+    DESKTOP_REQUIRE(ready, "the main window is not shown maximised and active");
+}
+
+} // namespace desktop

@@ -1,0 +1,141 @@
+#pragma once
+// The desktop tests' harness. The program runs in the main thread exactly as it does for a
+// user: its windows created by the start-up, the example task opened, the main window shown
+// maximised, QApplication::exec() on the X server that run_on_xvfb.sh started. Each test runs
+// in a second thread, the user: it looks at the windows only through onGui() (a call run in
+// the program's thread) and acts on them only through XTest, so modal loops of the program
+// never block it. Real message boxes show; the user reads and answers them like any window.
+
+#include "xtest_input.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+class Session;
+struct Forms;
+namespace kestrova {
+struct Task;
+}
+
+namespace desktop {
+
+// The program's session and windows; touch them only inside onGui().
+Session& session();
+Forms& forms();
+
+// Ends the test with a message; the harness reports it as the test's failure.
+[[noreturn]] void fail(const std::string& message);
+
+// Runs `fn` in the program's thread and waits for it; fails the test when the program does not
+// answer within 20 s (a hang is a failure like any other).
+void runOnGui(std::function<void()> fn);
+
+template <typename F>
+auto onGui(F fn) -> std::invoke_result_t<F> {
+    using Result = std::invoke_result_t<F>;
+    if constexpr (std::is_void_v<Result>) {
+        runOnGui(std::move(fn));
+    } else {
+        std::optional<Result> result;
+        runOnGui([&] { result.emplace(fn()); });
+        return std::move(*result);
+    }
+}
+
+// Polls `condition` in the program's thread every 20 ms; false when it did not hold in time.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// What the user does next: logged, and named in the report if the program crashes.
+void step(const std::string& what);
+
+// Where the program stands (active window, modal window, focus, shown windows), for messages.
+std::string describeState();
+
+// UTF-8 text for messages.
+std::string utf8(const QString& text);
+
+// The text a line edit, label, button or item view's current cell shows now.
+QString textOf(const QPointer<QWidget>& widget);
+// The text of a cell of a table or an item of a list.
+QString cellText(const QPointer<QWidget>& view, int row, int column = 0);
+// The row of a list or table (column 0) whose text is `text`; -1 when none.
+int rowWithText(const QPointer<QWidget>& view, const QString& text);
+
+// Registers the task the program opens at start when the named test (Suite.Name) runs; every
+// other test starts with the example task. The task is sealed in the test's program folder
+// and given on the command line, as a user opens a file.
+struct StartingTask {
+    StartingTask(const char* test, kestrova::Task (*make)());
+};
+
+// The person at the desk.
+class User {
+  public:
+    // A window by object name, once it is shown and the X server has mapped it.
+    QPointer<QWidget> window(const QString& name, int timeoutMs = 5000);
+    // Waits until the named window is the active window (it has the keyboard).
+    void waitActive(const QString& name, int timeoutMs = 5000);
+    // A control of a window by object name (the first in that window, not in windows it owns),
+    // once it is visible.
+    QPointer<QWidget> control(const QString& window, const QString& name, int timeoutMs = 5000);
+
+    // Clicks a widget at a point of its own (its centre by default). Fails when another window
+    // is stacked above that point, since a person's click would land there instead.
+    void click(const QPointer<QWidget>& widget, std::optional<QPoint> at = {}, int button = 1,
+               int count = 1);
+    void doubleClick(const QPointer<QWidget>& widget, std::optional<QPoint> at = {}) {
+        click(widget, at, 1, 2);
+    }
+    void rightClick(const QPointer<QWidget>& widget, std::optional<QPoint> at = {}) {
+        click(widget, at, 3, 1);
+    }
+    // Clicks a cell of a table or an item of a list (row, column of the view's model).
+    void clickCell(const QPointer<QWidget>& view, int row, int column, int count = 1);
+
+    // Chooses a menu bar menu of a window and an item of it, both by object name.
+    void chooseMenu(const QString& window, const QString& menu, const QString& item);
+    // Chooses an item of the pop-up menu that is open now, by object name or caption.
+    void choosePopupItem(const QString& item);
+
+    void key(unsigned long keysym, unsigned modifiers = NoModifier);
+    void type(const QString& text);
+    // Clicks into a text field, selects what it holds from the keyboard and types over it.
+    void retype(const QPointer<QWidget>& field, const QString& text);
+    // Waits until the widget shows `expected` (textOf); fails naming `what` otherwise.
+    void expectText(const QPointer<QWidget>& widget, const QString& expected,
+                    const std::string& what, int timeoutMs = 3000);
+
+    // Waits for a message box to be shown and active; gives its text.
+    QString waitForMessage(int timeoutMs = 5000);
+    // Answers the message box by a key (Enter by default) and waits until it has gone.
+    void answerMessage(unsigned long keysym = 0xff0d /* Return */);
+
+  private:
+    XTestInput input_;
+};
+
+// A desktop test: the program is up, its main window shown maximised and active.
+class DesktopTest : public testing::Test {
+  protected:
+    void SetUp() override;
+    User user;
+};
+
+} // namespace desktop
+
+// A requirement of the flow: when it does not hold, the test fails with the message and the
+// program's state.
+#define DESKTOP_REQUIRE(condition, message)                                                        \
+    do {                                                                                           \
+        if (!(condition)) ::desktop::fail(std::string(message) + "\n  " + ::desktop::describeState()); \
+    } while (false)

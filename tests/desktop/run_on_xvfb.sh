@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs a desktop test program on an X server of its own: Xvfb on a free display with the
+# openbox window manager, the Qt xcb platform, and both servers stopped whatever happens.
+# Listing the tests (--gtest_list_tests) needs no display and runs the program directly.
+set -u
+
+for arg in "$@"; do
+  if [ "$arg" = "--gtest_list_tests" ]; then exec env QT_QPA_PLATFORM=offscreen "$@"; fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-desktop.XXXXXX")
+xvfb_pid=
+wm_pid=
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Xvfb picks a free display and writes its number to the fd we give it.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if [ ! -s "$work/display" ]; then
+  echo "run_on_xvfb: Xvfb did not start" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# openbox with its own empty configuration home, so a user's settings play no part.
+HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wm_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  echo "run_on_xvfb: openbox did not start on $DISPLAY" >&2
+  cat "$work/openbox.log" >&2
+  exit 1
+fi
+
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+"$@"
+status=$?
+if [ "$status" -gt 128 ]; then
+  echo "run_on_xvfb: the test program died from signal $((status - 128)) ($(kill -l $((status - 128)) 2>/dev/null))" >&2
+fi
+exit "$status"
