@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QThread>
 #include <QWindow>
 
 #include <chrono>
@@ -99,6 +100,10 @@ void fail(const std::string& message) {
 }
 
 void runOnGui(std::function<void()> fn) {
+    if (QThread::currentThread() == qApp->thread()) { // already there (inside a waited condition)
+        fn();
+        return;
+    }
     struct Call {
         std::function<void()> fn;
         std::mutex mutex;
@@ -192,8 +197,8 @@ QPointer<QWidget> User::control(const QString& windowName, const QString& name, 
     return found;
 }
 
-void User::click(const QPointer<QWidget>& widget, std::optional<QPoint> at, int button,
-                 int count) {
+QPoint User::visiblePoint(const QPointer<QWidget>& widget, std::optional<QPoint> at,
+                          const char* action) {
     struct Target {
         QPoint global;
         std::string name;
@@ -207,8 +212,9 @@ void User::click(const QPointer<QWidget>& widget, std::optional<QPoint> at, int 
         t.ok = shownOnScreen(widget);
         return t;
     });
-    DESKTOP_REQUIRE(target.ok, "cannot click " + target.name + ": it is not shown");
-    // A person clicks whatever window is on top at that point.
+    DESKTOP_REQUIRE(target.ok, std::string("cannot ") + action + " " + target.name +
+                                   ": it is not shown");
+    // A person sees, and clicks, whatever window is on top at that point.
     const std::vector<unsigned long> chain = input_.windowsAt(target.global.x(), target.global.y());
     const std::string onTop = onGui([&]() -> std::string {
         const QWidget* found = nullptr;
@@ -220,12 +226,27 @@ void User::click(const QPointer<QWidget>& widget, std::optional<QPoint> at, int 
         return found ? describe(found) + " '" + utf8(found->windowTitle()) + "'"
                      : std::string("no window of the program");
     });
-    DESKTOP_REQUIRE(onTop.empty(), "cannot click " + target.name + " at (" +
+    DESKTOP_REQUIRE(onTop.empty(), std::string("cannot ") + action + " " + target.name + " at (" +
                                        std::to_string(target.global.x()) + "," +
                                        std::to_string(target.global.y()) + "): " + onTop +
                                        " is stacked above it there");
-    step((button == 3 ? "right-click " : count == 2 ? "double-click " : "click ") + target.name);
-    input_.click(target.global.x(), target.global.y(), button, count);
+    return target.global;
+}
+
+void User::expectOnTop(const QPointer<QWidget>& widget) {
+    try {
+        visiblePoint(widget, std::nullopt, "see");
+    } catch (const std::runtime_error& covered) {
+        ADD_FAILURE() << covered.what();
+    }
+}
+
+void User::click(const QPointer<QWidget>& widget, std::optional<QPoint> at, int button,
+                 int count) {
+    const QPoint global = visiblePoint(widget, at, "click");
+    const std::string name = onGui([&] { return describe(widget); });
+    step((button == 3 ? "right-click " : count == 2 ? "double-click " : "click ") + name);
+    input_.click(global.x(), global.y(), button, count);
 }
 
 void User::clickCell(const QPointer<QWidget>& view, int row, int column, int count) {

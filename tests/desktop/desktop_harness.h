@@ -89,6 +89,9 @@ class User {
     // once it is visible.
     QPointer<QWidget> control(const QString& window, const QString& name, int timeoutMs = 5000);
 
+    // Records a failure (and goes on) unless the widget's window is the one on top at the
+    // widget's centre, as a person must see it to use it.
+    void expectOnTop(const QPointer<QWidget>& widget);
     // Clicks a widget at a point of its own (its centre by default). Fails when another window
     // is stacked above that point, since a person's click would land there instead.
     void click(const QPointer<QWidget>& widget, std::optional<QPoint> at = {}, int button = 1,
@@ -121,6 +124,10 @@ class User {
     void answerMessage(unsigned long keysym = 0xff0d /* Return */);
 
   private:
+    // Where on the screen the point of the widget is, after checking the widget's window is
+    // the one a person sees there.
+    QPoint visiblePoint(const QPointer<QWidget>& widget, std::optional<QPoint> at,
+                        const char* action);
     XTestInput input_;
 };
 
@@ -132,6 +139,11 @@ class DesktopTest : public testing::Test {
 };
 
 } // namespace desktop
+
+// Qt strings in test messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // A requirement of the flow: when it does not hold, the test fails with the message and the
 // program's state.

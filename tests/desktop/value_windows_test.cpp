@@ -57,7 +57,7 @@ TEST_F(ValueWindows, VerbalWordIsChosenByMouseAndByKeyboard) {
     openValuesOf(user, supplier);
     const QPointer<QWidget> verbal = user.window(QStringLiteral("Form8"));
     user.waitActive(QStringLiteral("Form8"));
-    user.window(QStringLiteral("Form9"));
+    user.expectOnTop(user.window(QStringLiteral("Form9")));
 
     user.click(user.control(QStringLiteral("Form8"), QStringLiteral("BitBtn2")));
     const auto categories = user.control(QStringLiteral("Form9"), QStringLiteral("ListBox1"));

@@ -1,0 +1,106 @@
+// The pairwise comparison window with its preference picker: the picker stands beside the
+// window, above everything else, and takes the user's choices while the window runs modally.
+
+#include "common_steps.h"
+
+#include "model/codepage.h"
+
+#include <QAbstractItemView>
+
+#include <X11/keysym.h>
+
+using namespace desktop;
+
+namespace {
+
+class WeightsWindow : public DesktopTest {};
+
+// Three numeric criteria without weights and two alternatives.
+kestrova::Task threeCriteria() {
+    using kestrova::cp;
+    kestrova::Task task;
+    const char* alternatives[] = {"Первый", "Второй"};
+    task.alternatives.setRowCount(2);
+    for (int i = 0; i < 2; ++i)
+        task.alternatives.setCell(i, 0, cp(alternatives[i]));
+    const char* criteria[] = {"Цена", "Качество", "Сервис"};
+    task.criteria.setRowCount(4);
+    for (int r = 1; r <= 3; ++r) {
+        task.criteria.setCell(r, kestrova::critNameCol, cp(criteria[r - 1]));
+        task.criteria.setCell(r, kestrova::critTypeCol, cp("Ч"));
+        kestrova::crit& record = task.critList.emplace_front();
+        record.name = cp(criteria[r - 1]);
+        for (int i = 0; i < 2; ++i)
+            record.alts.push_front({{}, {}, cp(alternatives[i]), 50.0 + i, 0});
+    }
+    return task;
+}
+const StartingTask start("WeightsWindow.PreferencesChosenInThePickerGiveTheWeights",
+                         threeCriteria);
+
+// Moves the picker's current row to `row` with the arrow keys, as a person looking at it does.
+void arrowTo(User& user, const QPointer<QWidget>& scale, int row) {
+    for (int presses = 0;; ++presses) {
+        const int now = onGui([&] {
+            auto* view = qobject_cast<QAbstractItemView*>(scale.data());
+            return view ? view->currentIndex().row() : -1;
+        });
+        DESKTOP_REQUIRE(now >= 0, "the preference scale has a current cell");
+        if (now == row) return;
+        DESKTOP_REQUIRE(presses < 12, "the arrow keys do not move the picker's current cell");
+        user.key(now < row ? XK_Down : XK_Up);
+    }
+}
+
+// K1 over K2 at 3, K1 over K3 at 5, K2 over K3 at 3 give 64, 26 and 10 with the ratio 0.03.
+TEST_F(WeightsWindow, PreferencesChosenInThePickerGiveTheWeights) {
+    openCriteriaEditor(user);
+    user.click(user.control(QStringLiteral("Form3"), QStringLiteral("BitBtn6")));
+    const QPointer<QWidget> weights = user.window(QStringLiteral("Form16"));
+    user.waitActive(QStringLiteral("Form16"));
+    const auto matrix = user.control(QStringLiteral("Form16"), QStringLiteral("StringGrid1"));
+    const auto scale = user.control(QStringLiteral("Form17"), QStringLiteral("StringGrid1"));
+    user.expectOnTop(scale);
+
+    // K1 над K2: the matrix cell, Enter, the arrows to "3" in the first column, Enter.
+    user.clickCell(matrix, 0, 1);
+    user.key(XK_Return);
+    DESKTOP_REQUIRE(waitUntil([&] { return scale->hasFocus(); }),
+                    "Enter on a cell above the diagonal gives the picker the focus");
+    arrowTo(user, scale, 2);
+    user.key(XK_Return);
+    DESKTOP_REQUIRE(waitUntil([&] { return cellText(matrix, 0, 1) == QStringLiteral("3"); }),
+                    "the chosen preference 3 stands in K1/K2, found \"" +
+                        utf8(cellText(matrix, 0, 1)) + "\"");
+    EXPECT_EQ(cellText(matrix, 1, 0), QStringLiteral("1/3"));
+
+    // K1 над K3: the matrix cell, a double-click on "5".
+    user.clickCell(matrix, 0, 2);
+    user.clickCell(scale, 4, 0, 2);
+    DESKTOP_REQUIRE(waitUntil([&] { return cellText(matrix, 0, 2) == QStringLiteral("5"); }),
+                    "the double-clicked preference 5 stands in K1/K3, found \"" +
+                        utf8(cellText(matrix, 0, 2)) + "\"");
+
+    // K2 над K3: by the keyboard again.
+    user.clickCell(matrix, 1, 2);
+    user.key(XK_Return);
+    DESKTOP_REQUIRE(waitUntil([&] { return scale->hasFocus(); }),
+                    "Enter gives the picker the focus again");
+    arrowTo(user, scale, 2);
+    user.key(XK_Return);
+    DESKTOP_REQUIRE(waitUntil([&] { return cellText(matrix, 1, 2) == QStringLiteral("3"); }),
+                    "the chosen preference 3 stands in K2/K3");
+
+    user.click(user.control(QStringLiteral("Form16"), QStringLiteral("BitBtn2")));
+    EXPECT_EQ(user.waitForMessage(), QStringLiteral("Отношение согласованности: 0.03"));
+    user.answerMessage();
+    DESKTOP_REQUIRE(waitUntil([&] { return !weights->isVisible(); }),
+                    "the window closes after the weights are computed");
+
+    const auto criteriaTable = user.control(QStringLiteral("Form3"), QStringLiteral("StringGrid1"));
+    EXPECT_EQ(cellText(criteriaTable, 0, kestrova::critWeightCol), QStringLiteral("64"));
+    EXPECT_EQ(cellText(criteriaTable, 1, kestrova::critWeightCol), QStringLiteral("26"));
+    EXPECT_EQ(cellText(criteriaTable, 2, kestrova::critWeightCol), QStringLiteral("10"));
+}
+
+} // namespace
