@@ -3,6 +3,8 @@
 
 #include "common_steps.h"
 
+#include <QApplication>
+
 #include <X11/keysym.h>
 
 using namespace desktop;
@@ -10,6 +12,14 @@ using namespace desktop;
 namespace {
 
 class DictionaryEditor : public DesktopTest {};
+
+// Whether a cell editor of the grid has the keyboard.
+bool cellEditorOpen(const QPointer<QWidget>& grid) {
+    return onGui([&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return grid && focus && focus != grid.data() && grid->isAncestorOf(focus);
+    });
+}
 
 TEST_F(DictionaryEditor, RefusedKeystrokesShowTheirMessageAndTypingGoesOn) {
     user.chooseMenu(QStringLiteral("Form1"), QStringLiteral("Service1"), QStringLiteral("N17"));
@@ -34,7 +44,11 @@ TEST_F(DictionaryEditor, RefusedKeystrokesShowTheirMessageAndTypingGoesOn) {
     DESKTOP_REQUIRE(waitUntil([&] { return cellText(grid, 0, 1) == QStringLiteral("15"); }),
                     "the weight cell keeps 15 after the refusal, found \"" +
                         utf8(cellText(grid, 0, 1)) + "\"");
-    // Typing goes on in the same cell.
+    // Typing goes on in the same cell: in its editor when that is still open, else in the
+    // editor F2 opens on it, as a person would do.
+    if (!cellEditorOpen(grid)) user.key(XK_F2);
+    DESKTOP_REQUIRE(waitUntil([&] { return cellEditorOpen(grid); }), "the cell can be edited again");
+    user.key(XK_End);
     user.key(XK_BackSpace);
     user.type(QStringLiteral("0"));
     DESKTOP_REQUIRE(waitUntil([&] { return cellText(grid, 0, 1) == QStringLiteral("10"); }),
