@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 namespace desktop {
@@ -298,10 +299,9 @@ void User::choosePopupItem(const QString& item) {
 }
 
 void User::key(unsigned long keysym, unsigned modifiers) {
-    char name[64];
-    std::snprintf(name, sizeof name, "key 0x%lx%s%s%s", keysym, modifiers & Control ? " +Ctrl" : "",
-                  modifiers & Shift ? " +Shift" : "", modifiers & Alt ? " +Alt" : "");
-    step(name);
+    const char* symbol = XKeysymToString(keysym);
+    step(std::string("key ") + (modifiers & Control ? "Ctrl+" : "") + (modifiers & Alt ? "Alt+" : "") +
+         (modifiers & Shift ? "Shift+" : "") + (symbol ? symbol : "?"));
     input_.key(keysym, modifiers);
 }
 
