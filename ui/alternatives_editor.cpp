@@ -97,7 +97,7 @@ void TForm2::refreshTable() {
 }
 
 void TForm2::makeCurrent(int row) {
-    StringGrid1->setCurrentCell(row, 0);
+    makeSoleCurrentCell(StringGrid1, row, 0);
     StringGrid1->setFocus();
 }
 
@@ -211,7 +211,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (row + 1 < StringGrid1->rowCount()) StringGrid1->setCurrentCell(row + 1, 0);
+        if (row + 1 < StringGrid1->rowCount()) makeSoleCurrentCell(StringGrid1, row + 1, 0);
         return true;
     case Qt::Key_Escape:
         BitBtn2Click();

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-
 namespace {
 constexpr int pickerWidth = 274;
 constexpr int pickerHeight = 315;
@@ -215,6 +214,8 @@ void TForm9::ListBox2KeyPress(QLineEdit* nameBox, int key) {
 
 void TForm9::BitBtn1Click() {
     forms_.form10->exec();
+    if (const kestrova::crit* criterion = forms_.form3->editedCriterion())
+        forms_.form8->refreshValueLabels(*criterion);
     FormShowing();
 }
 

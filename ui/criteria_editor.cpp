@@ -161,7 +161,7 @@ void TForm3::refreshTable() {
 }
 
 void TForm3::makeCurrent(int row, int column) {
-    StringGrid1->setCurrentCell(widgetRowOf(row), column);
+    makeSoleCurrentCell(StringGrid1, widgetRowOf(row), column);
     if (column != kestrova::critTypeCol) StringGrid1->setFocus();
 }
 
@@ -193,7 +193,7 @@ void TForm3::resizeEvent(QResizeEvent* event) {
     if (TypeBox->isVisible()) {
         TypeBox->hide();
         if (StringGrid1->rowCount() > 0)
-            StringGrid1->setCurrentCell(StringGrid1->currentRow(), kestrova::critNameCol);
+            makeSoleCurrentCell(StringGrid1, StringGrid1->currentRow(), kestrova::critNameCol);
     }
 }
 
@@ -387,9 +387,9 @@ bool TForm3::tableKey(int key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (column == kestrova::critNameCol)
-            StringGrid1->setCurrentCell(row, kestrova::critTypeCol);
+            makeSoleCurrentCell(StringGrid1, row, kestrova::critTypeCol);
         else if (row + 1 < StringGrid1->rowCount())
-            StringGrid1->setCurrentCell(row + 1, kestrova::critNameCol);
+            makeSoleCurrentCell(StringGrid1, row + 1, kestrova::critNameCol);
         return true;
     case Qt::Key_Insert: {
         const RowRange rows = selectedRows(StringGrid1);
@@ -408,23 +408,23 @@ bool TForm3::typeBoxKey(int key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         StringGrid1->setFocus();
-        StringGrid1->setCurrentCell(row, kestrova::critWeightCol);
+        makeSoleCurrentCell(StringGrid1, row, kestrova::critWeightCol);
         StringGrid1->editItem(StringGrid1->item(row, kestrova::critWeightCol));
         return true;
     case Qt::Key_Right:
         StringGrid1->setFocus();
-        StringGrid1->setCurrentCell(row, kestrova::critWeightCol);
+        makeSoleCurrentCell(StringGrid1, row, kestrova::critWeightCol);
         return true;
     case Qt::Key_Left:
         StringGrid1->setFocus();
-        StringGrid1->setCurrentCell(row, kestrova::critNameCol);
+        makeSoleCurrentCell(StringGrid1, row, kestrova::critNameCol);
         return true;
     case Qt::Key_Up:
-        if (row > 0) StringGrid1->setCurrentCell(row - 1, kestrova::critTypeCol);
+        if (row > 0) makeSoleCurrentCell(StringGrid1, row - 1, kestrova::critTypeCol);
         return true;
     case Qt::Key_Down:
         if (row + 1 < StringGrid1->rowCount())
-            StringGrid1->setCurrentCell(row + 1, kestrova::critTypeCol);
+            makeSoleCurrentCell(StringGrid1, row + 1, kestrova::critTypeCol);
         return true;
     case Qt::Key_Space:
         TypeBox->showPopup();

@@ -11,7 +11,7 @@ namespace {
 
 // Message boxes, file, font and print dialogs shown for real.
 class QtDialogService : public DialogService {
-public:
+  public:
     void information(QWidget* parent, const QString& text) override {
         box(parent, QMessageBox::Information, QStringLiteral("Информация"), text, false);
     }
@@ -53,7 +53,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static bool box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                     const QString& text, bool question) {
         QMessageBox message(icon, title, text, QMessageBox::NoButton, parent);
@@ -78,7 +78,9 @@ std::unique_ptr<DialogService>& installed() {
 
 } // namespace
 
-DialogService& dialogs() { return *installed(); }
+DialogService& dialogs() {
+    return *installed();
+}
 
 void setDialogService(std::unique_ptr<DialogService> service) {
     installed() = service ? std::move(service) : std::make_unique<QtDialogService>();

@@ -12,7 +12,7 @@ class QPrinter;
 class QWidget;
 
 class DialogService {
-public:
+  public:
     virtual ~DialogService() = default;
 
     // Message boxes; "Да"/"Нет" and "OK" buttons. Questions go ahead only on Yes (true).

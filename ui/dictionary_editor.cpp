@@ -14,11 +14,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <functional>
 
 using kestrova::WordRow;
 
@@ -28,19 +31,57 @@ const QColor silver(192, 192, 192);
 constexpr int wordCol = 0;
 constexpr int weightCol = 1;
 
-// Cells are typed through a line edit whose every change reaches the cell at once, so the
-// window checks each typed character as it comes.
+// The typing check of a word or weight cell: a character that the cell cannot take is refused
+// before it reaches the cell, and the refusal is reported once the key's handling has ended
+// (a message box must not run inside the cell editor's own key handling).
+class CellTypingValidator : public Cp1251Validator {
+  public:
+    CellTypingValidator(int column, std::function<void(QString)> refuse, QObject* parent)
+        : Cp1251Validator(parent), column_(column), refuse_(std::move(refuse)) {}
+
+    State validate(QString& input, int& pos) const override {
+        const State state = Cp1251Validator::validate(input, pos);
+        if (state == Invalid) return state;
+        const std::string text = coreTextChecked(input);
+        const auto refusal = column_ == weightCol ? kestrova::weightTypingMessage(text)
+                                                  : kestrova::wordTypingMessage(text);
+        if (!refusal) return state;
+        QMetaObject::invokeMethod(
+            parent(), [refuse = refuse_, message = messageText(*refusal)] { refuse(message); },
+            Qt::QueuedConnection);
+        return Invalid;
+    }
+
+  private:
+    int column_;
+    std::function<void(QString)> refuse_;
+};
+
+} // namespace
+
+// Cells are typed through a line edit whose every accepted change reaches the cell at once.
 class TypedCellDelegate : public QStyledItemDelegate {
   public:
-    explicit TypedCellDelegate(QObject* window) : QStyledItemDelegate(window), window_(window) {}
+    TypedCellDelegate(QObject* window, std::function<void(QModelIndex, QString)> refuse)
+        : QStyledItemDelegate(window), window_(window), refuse_(std::move(refuse)) {}
+
+    // The editor most recently opened (null once it is gone).
+    QLineEdit* lastEditor() const { return lastEditor_; }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         auto* editor =
             qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
         if (editor == nullptr) return nullptr;
-        editor->setValidator(new Cp1251Validator(editor));
+        const QPersistentModelIndex refusedCell(index);
+        editor->setValidator(new CellTypingValidator(
+            index.column(),
+            [refuse = refuse_, refusedCell](const QString& message) {
+                refuse(refusedCell, message);
+            },
+            editor));
         editor->installEventFilter(window_);
+        lastEditor_ = editor;
         QAbstractItemModel* model = const_cast<QAbstractItemModel*>(index.model());
         const QPersistentModelIndex cell(index);
         QObject::connect(editor, &QLineEdit::textEdited, editor,
@@ -58,7 +99,11 @@ class TypedCellDelegate : public QStyledItemDelegate {
 
   private:
     QObject* window_;
+    std::function<void(QModelIndex, QString)> refuse_;
+    mutable QPointer<QLineEdit> lastEditor_;
 };
+
+namespace {
 
 QPushButton* panelButton(const QString& caption, const char* name, QWidget* panel, int x,
                          int width) {
@@ -111,7 +156,8 @@ void TForm10::buildControls() {
     palette.setColor(QPalette::Base, silver);
     list_->setPalette(palette);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list_, &QListWidget::currentRowChanged, this, [this] { browse(); });
+    // Browsing follows the selection, which a mouse press sets after the current row.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { browse(); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { startEdit(true); });
 
     namePanel_ = new QWidget(this);
@@ -138,7 +184,11 @@ void TForm10::buildControls() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    grid_->setItemDelegate(new TypedCellDelegate(this));
+    cellDelegate_ =
+        new TypedCellDelegate(this, [this](const QModelIndex& cell, const QString& message) {
+            refuseTyping(cell, message);
+        });
+    grid_->setItemDelegate(cellDelegate_);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
     connect(grid_, &QTableWidget::itemChanged, this, &TForm10::typed);
@@ -368,20 +418,26 @@ void TForm10::advanceFromCell() {
     grid_->setCurrentCell(row + 1, wordCol);
 }
 
-// A typed change of a cell: a refused last character is taken back; anything else is a change.
-void TForm10::typed(QTableWidgetItem* item) {
-    if (filling_) return;
-    const std::string text = coreTextChecked(item->text());
-    const auto refusal = item->column() == weightCol ? kestrova::weightTypingMessage(text)
-                                                     : kestrova::wordTypingMessage(text);
-    if (!refusal) {
-        modified_ = true;
-        return;
+// A typed change of a cell; the cell editor has refused what the cell cannot take.
+void TForm10::typed(QTableWidgetItem*) {
+    if (!filling_) modified_ = true;
+}
+
+// A refused character: the message, then editing goes on in the same cell, the cursor after
+// the text as it was before the character.
+void TForm10::refuseTyping(const QModelIndex& cell, const QString& message) {
+    if (refusing_) return; // one message for a burst of refused characters
+    refusing_ = true;
+    dialogs().information(this, message);
+    refusing_ = false;
+    if (!isVisible() || !editing_ || !cell.isValid()) return;
+    grid_->setFocus();
+    grid_->setCurrentCell(cell.row(), cell.column());
+    grid_->editItem(grid_->item(cell.row(), cell.column()));
+    if (QLineEdit* editor = cellDelegate_->lastEditor()) {
+        editor->deselect();
+        editor->end(false);
     }
-    dialogs().information(this, messageText(*refusal));
-    filling_ = true;
-    item->setText(item->text().chopped(1));
-    filling_ = false;
 }
 
 void TForm10::nameTyped() {

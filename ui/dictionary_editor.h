@@ -12,12 +12,14 @@
 #include <vector>
 
 class QLineEdit;
+class QModelIndex;
 class QListWidget;
 class QMenu;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class QToolButton;
+class TypedCellDelegate;
 
 namespace kestrova {
 struct ct;
@@ -53,6 +55,7 @@ class TForm10 : public KestrovaWindow {
     void deleteRow();
     void advanceFromCell();
     void typed(QTableWidgetItem* item);
+    void refuseTyping(const QModelIndex& cell, const QString& message);
     void nameTyped();
     void save(bool toDictionary);
     bool changeModel(const std::string& oldName, const std::string& newName);
@@ -79,5 +82,7 @@ class TForm10 : public KestrovaWindow {
     QString underEditName_;             // its name as the list showed it when editing began
     bool modified_ = false;
     bool filling_ = false; // the grid is filled by the window, not typed into
+    bool refusing_ = false;
+    TypedCellDelegate* cellDelegate_ = nullptr;
     QPoint dragOffset_;
 };

@@ -44,5 +44,6 @@ struct Forms {
 };
 
 // Creates the windows in the order TForm1 … TForm18; the main window owns the others and
-// deleting it deletes them all.
+// deleting it deletes them all. The companions TForm7, TForm9 and TForm17 are created as
+// children of their windows TForm6, TForm8 and TForm16.
 void createForms(Session& session, Forms& forms);

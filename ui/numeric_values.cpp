@@ -22,7 +22,7 @@ const QString fieldPrefix = QStringLiteral("Cur");
 } // namespace
 
 TForm6::TForm6(Session& session, Forms& forms, QWidget* parent)
-    : KestrovaWindow(session, forms, parent) {
+    : WindowWithCompanion(session, forms, parent) {
     setObjectName(QStringLiteral("Form6"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -97,20 +97,14 @@ void TForm6::N2Click(ValueField* field) {
 
 void TForm6::BitBtn1Click() {
     if (isVisible()) BitBtn1->setFocus(Qt::OtherFocusReason);
-    forms_.form7->hide();
-    KestrovaWindow::reject();
+    WindowWithCompanion::reject();
 }
 
-void TForm6::showEvent(QShowEvent* event) {
-    KestrovaWindow::showEvent(event);
-    TForm7* range = forms_.form7;
-    // A companion of a modal window must be its child to take input while it runs.
-    if (range->parentWidget() != this) range->setParent(this, range->windowFlags());
-    range->show();
-    range->followNumeric();
+void TForm6::placeCompanion() {
+    forms_.form7->followNumeric();
 }
 
 void TForm6::moveEvent(QMoveEvent* event) {
-    KestrovaWindow::moveEvent(event);
+    WindowWithCompanion::moveEvent(event);
     if (isVisible() && forms_.form7->isVisible()) forms_.form7->followNumeric();
 }

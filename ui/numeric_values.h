@@ -4,7 +4,7 @@
 // in it, unless it lies outside the range in TForm7's fields; then it is refused and the field
 // shows the value it had when it was entered.
 
-#include "ui/window_base.h"
+#include "ui/companion_window.h"
 
 #include <QList>
 
@@ -16,7 +16,7 @@ class QPushButton;
 class QScrollArea;
 class ValueField;
 
-class TForm6 : public KestrovaWindow {
+class TForm6 : public WindowWithCompanion {
     Q_OBJECT
   public:
     TForm6(Session& session, Forms& forms, QWidget* parent);
@@ -40,7 +40,7 @@ class TForm6 : public KestrovaWindow {
     double EnteredValue = 0;
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void placeCompanion() override;
     void moveEvent(QMoveEvent* event) override;
 
   private:

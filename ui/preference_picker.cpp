@@ -35,18 +35,12 @@ QString stepLabel(int step) {
     }
 }
 
-// The picker must take input while the comparison window runs modally, so it is that
-// window's child (still a window of its own).
-QWidget* pickerParent(Forms& forms, QWidget* parent) {
-    return forms.form16 != nullptr ? static_cast<QWidget*>(forms.form16) : parent;
-}
-
 } // namespace
 
 TForm17::TForm17(Session& session, Forms& forms, QWidget* parent)
-    : KestrovaWindow(session, forms, pickerParent(forms, parent)) {
+    : KestrovaWindow(session, forms, parent) {
     setObjectName(QStringLiteral("Form17"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFixedSize(247, 194);
 
     grid_ = new QTableWidget(scaleSteps, 2, this);

@@ -15,10 +15,13 @@ QString messageText(const std::string& cp1251) {
 
 std::optional<std::string> coreText(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    return kestrova::toCp1251(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return kestrova::toCp1251(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-std::string coreTextChecked(const QString& text) { return coreText(text).value_or(std::string()); }
+std::string coreTextChecked(const QString& text) {
+    return coreText(text).value_or(std::string());
+}
 
 QValidator::State Cp1251Validator::validate(QString& input, int&) const {
     return coreText(input) ? Acceptable : Invalid;

@@ -23,7 +23,7 @@ std::string coreTextChecked(const QString& text);
 // Refuses typing a character that Windows-1251 cannot hold, so nothing turns into "?" later.
 class Cp1251Validator : public QValidator {
     Q_OBJECT
-public:
+  public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override;
 };

@@ -129,9 +129,11 @@ void ResultsRows::keyPressEvent(QKeyEvent* event) {
 }
 
 void ResultsRows::focusInEvent(QFocusEvent* event) {
-    // Tabbing in reaches the first name field, Shift+Tab the last.
-    if (event->reason() == Qt::TabFocusReason) select(1);
-    if (event->reason() == Qt::BacktabFocusReason) select(rowCount());
+    // Tabbing in reaches the first name field, Shift+Tab the last. A window shown again sends
+    // its focus widget a focus-in "by Tab" without giving it the focus (the results window back
+    // from the detailed window): that one keeps the selection.
+    if (hasFocus() && event->reason() == Qt::TabFocusReason) select(1);
+    if (hasFocus() && event->reason() == Qt::BacktabFocusReason) select(rowCount());
     update();
 }
 

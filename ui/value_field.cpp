@@ -64,10 +64,15 @@ void ValueField::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        emit keyDown(event->key());
+    case Qt::Key_Escape: {
+        // Handled at the next turn of the event loop: what it does may show a message box,
+        // which must not run inside this field's own key handling.
+        const int key = event->key();
+        QMetaObject::invokeMethod(
+            this, [this, key] { emit keyDown(key); }, Qt::QueuedConnection);
         event->accept();
         return;
+    }
     default:
         QLineEdit::keyPressEvent(event);
     }

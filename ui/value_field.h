@@ -16,7 +16,7 @@ class ValueField : public QLineEdit {
   signals:
     void entered();
     void left();
-    void keyDown(int key); // Enter or Esc
+    void keyDown(int key); // Enter or Esc, reported after the key's own handling has ended
 
   protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -62,12 +62,15 @@ void TForm7::CurrencyEdit1Exit() {
 
 void TForm7::CurrencyEdit1KeyDown(ValueField* sender, int key) {
     TForm6* numeric = forms_.form6;
+    const bool rangeField = sender == CurrencyEdit1 || sender == CurrencyEdit2;
     if (key == Qt::Key_Escape) {
+        // Handing the focus to TForm6 deactivates this window, which applies a typed range.
+        if (rangeField) CurrencyEdit1Exit();
         numeric->activateWindow();
         numeric->BitBtn1Click();
         return;
     }
-    if (sender == CurrencyEdit1 || sender == CurrencyEdit2) {
+    if (rangeField) {
         CurrencyEdit1Exit();
         numeric->activateWindow();
         return;

@@ -57,8 +57,9 @@ void attachContextMenu(QTableWidget* widget, QMenu* menu,
         widget->addAction(action);
     }
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
-                     [widget, menu](const QPoint& at) { menu->popup(widget->viewport()->mapToGlobal(at)); });
+    QObject::connect(
+        widget, &QWidget::customContextMenuRequested, menu,
+        [widget, menu](const QPoint& at) { menu->popup(widget->viewport()->mapToGlobal(at)); });
 }
 
 QTimer* makeChangeTimer(QObject* owner) {
@@ -79,4 +80,11 @@ EditorMenu makeEditorMenu(QWidget* owner) {
     remove->setObjectName(QStringLiteral("Delete1"));
     remove->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     return {menu, add, remove};
+}
+
+void makeSoleCurrentCell(QTableWidget* widget, int row, int column) {
+    QItemSelectionModel::SelectionFlags command = QItemSelectionModel::ClearAndSelect;
+    if (widget->selectionBehavior() == QAbstractItemView::SelectRows)
+        command |= QItemSelectionModel::Rows;
+    widget->setCurrentCell(row, column, command);
 }

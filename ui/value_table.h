@@ -8,8 +8,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <initializer_list>
 
@@ -23,6 +23,10 @@ struct RowRange {
     int count = 0;
 };
 RowRange selectedRows(const QTableWidget* widget);
+
+// Makes the cell current and the whole selection, whatever modifier keys are held (the Ctrl of
+// a shortcut such as Ctrl+A is still down while its command runs and would extend the selection).
+void makeSoleCurrentCell(QTableWidget* widget, int row, int column);
 
 // Selects whole rows first..last of the widget (the range a Delete acts on).
 void selectRowRange(QTableWidget* widget, int first, int last);

@@ -27,7 +27,7 @@ constexpr int spacerNumber = 700; // beyond every alternative's row
 } // namespace
 
 TForm8::TForm8(Session& session, Forms& forms, QWidget* parent)
-    : KestrovaWindow(session, forms, parent) {
+    : WindowWithCompanion(session, forms, parent) {
     setObjectName(QStringLiteral("Form8"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -69,16 +69,14 @@ void TForm8::fillRows(const kestrova::crit& criterion) {
         box->setToolTip(name);
         box->installEventFilter(this);
         box->show();
-        const kestrova::alt* cell = kestrova::findCell(criterion, task.alternatives.cell(i, 0));
-        const QString word = qtText(kestrova::verbalWord(task, criterion, cell ? cell->value : -1));
-        auto* label = new QLabel(word, area);
+        auto* label = new QLabel(area);
         label->setObjectName(labelPrefix + QString::number(i));
         label->setGeometry(Bevel4->x() + 5, rowTop(i), Bevel4->width() - 22, 20);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setFont(font);
-        label->setToolTip(word);
         label->show();
     }
+    refreshValueLabels(criterion);
     addSpacer(ScrollBox1, 30 * rows + 15, labelPrefix + QString::number(spacerNumber));
     setWindowTitle(QStringLiteral("Критерий: ") + qtText(criterion.name));
 }
@@ -106,14 +104,25 @@ void TForm8::clearValueLabels() {
         }
 }
 
+void TForm8::refreshValueLabels(const kestrova::crit& criterion) {
+    const kestrova::Task& task = session_.task;
+    for (int i = 0; i < task.alternatives.rowCount(); ++i) {
+        QLabel* label = findChild<QLabel*>(labelPrefix + QString::number(i));
+        if (!label) continue;
+        const kestrova::alt* cell = kestrova::findCell(criterion, task.alternatives.cell(i, 0));
+        const QString word = qtText(kestrova::verbalWord(task, criterion, cell ? cell->value : -1));
+        label->setText(word);
+        label->setToolTip(word);
+    }
+}
+
 void TForm8::BitBtn1Click(QLineEdit* nameBox) {
     if (nameBox) {
         forms_.form9->ListBox2KeyPress(nameBox, Qt::Key_Return);
         return;
     }
     if (isVisible()) BitBtn1->setFocus();
-    forms_.form9->hide();
-    KestrovaWindow::reject();
+    WindowWithCompanion::reject();
 }
 
 void TForm8::BitBtn2Click() {
@@ -132,21 +141,17 @@ void TForm8::Timer1Timer() {
     Timer1->stop();
 }
 
-void TForm8::showEvent(QShowEvent* event) {
-    KestrovaWindow::showEvent(event);
-    TForm9* picker = forms_.form9;
-    // A companion of a modal window must be its child to take input while it runs.
-    if (picker->parentWidget() != this) picker->setParent(this, picker->windowFlags());
-    picker->show();
+void TForm8::placeCompanion() {
+    forms_.form9->followVerbal();
 }
 
 void TForm8::moveEvent(QMoveEvent* event) {
-    KestrovaWindow::moveEvent(event);
+    WindowWithCompanion::moveEvent(event);
     if (isVisible() && forms_.form9->isVisible()) forms_.form9->followVerbal();
 }
 
 void TForm8::changeEvent(QEvent* event) {
-    KestrovaWindow::changeEvent(event);
+    WindowWithCompanion::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
 }
 
@@ -181,5 +186,5 @@ bool TForm8::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    return KestrovaWindow::eventFilter(watched, event);
+    return WindowWithCompanion::eventFilter(watched, event);
 }

@@ -2,7 +2,7 @@
 // TForm8: the values of a verbal criterion: each alternative's name box and the word chosen for
 // it so far, with the category and value picker TForm9 beside it, which does the choosing.
 
-#include "ui/window_base.h"
+#include "ui/companion_window.h"
 
 namespace kestrova {
 struct crit;
@@ -14,7 +14,7 @@ class QPushButton;
 class QScrollArea;
 class QTimer;
 
-class TForm8 : public KestrovaWindow {
+class TForm8 : public WindowWithCompanion {
     Q_OBJECT
   public:
     TForm8(Session& session, Forms& forms, QWidget* parent);
@@ -30,6 +30,9 @@ class TForm8 : public KestrovaWindow {
     void BitBtn1Click(QLineEdit* nameBox = nullptr);
     void BitBtn2Click(); // "&Категории"
     void clearValueLabels();
+    // Shows again the word of every cell (empty for a cell without one), after the dictionary
+    // editor may have changed or deleted the criterion's category.
+    void refreshValueLabels(const kestrova::crit& criterion);
     // The name box that has (or last had) the focus, or nullptr.
     QLineEdit* focusedNameBox() const;
     // The value label of a name box's alternative, or nullptr.
@@ -38,7 +41,7 @@ class TForm8 : public KestrovaWindow {
     bool isNameBox(const QObject* control) const;
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void placeCompanion() override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -31,7 +31,7 @@ constexpr int gridLineWidth = 1;
 } // namespace
 
 TForm16::TForm16(Session& session, Forms& forms, QWidget* parent)
-    : KestrovaWindow(session, forms, parent) {
+    : WindowWithCompanion(session, forms, parent) {
     setObjectName(QStringLiteral("Form16"));
     setWindowTitle(QStringLiteral("Вычисление весов критериев"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -90,6 +90,7 @@ void TForm16::writePreference(const std::string& cell, const std::string& mirror
 }
 
 void TForm16::focusMatrix() {
+    activateWindow();
     grid_->setFocus();
 }
 
@@ -122,10 +123,9 @@ void TForm16::paintCell(int row, int col) {
 }
 
 void TForm16::showEvent(QShowEvent* event) {
-    KestrovaWindow::showEvent(event);
+    WindowWithCompanion::showEvent(event);
     fillMatrix();
     grid_->setFocus();
-    forms_.form17->show();
     if (const QScreen* screen = this->screen())
         setMaximumWidth(
             std::max(minimumWidth(), screen->availableGeometry().width() - forms_.form17->width()));
@@ -133,13 +133,17 @@ void TForm16::showEvent(QShowEvent* event) {
     updatePickerTitles();
 }
 
+void TForm16::placeCompanion() {
+    layoutWindow();
+}
+
 void TForm16::resizeEvent(QResizeEvent* event) {
-    KestrovaWindow::resizeEvent(event);
+    WindowWithCompanion::resizeEvent(event);
     layoutWindow();
 }
 
 void TForm16::moveEvent(QMoveEvent* event) {
-    KestrovaWindow::moveEvent(event);
+    WindowWithCompanion::moveEvent(event);
     if (isVisible() && forms_.form17->isVisible()) layoutWindow();
 }
 
@@ -186,11 +190,12 @@ bool TForm16::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && currentMatrixRow() >= 1 &&
             currentMatrixRow() < currentMatrixCol()) {
+            activateCompanion();
             forms_.form17->focusScale();
             return true;
         }
     }
-    return KestrovaWindow::eventFilter(watched, event);
+    return WindowWithCompanion::eventFilter(watched, event);
 }
 
 void TForm16::computeAndWriteWeights(bool fromClosing) {
@@ -220,6 +225,5 @@ void TForm16::computeAndWriteWeights(bool fromClosing) {
 void TForm16::reject() {
     if (matrixChanged_ && dialogs().confirm(this, QStringLiteral("Вычислить веса?")))
         computeAndWriteWeights(true);
-    forms_.form17->hide();
-    KestrovaWindow::reject();
+    WindowWithCompanion::reject();
 }

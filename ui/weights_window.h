@@ -4,7 +4,7 @@
 // into the criteria table and reports the consistency ratio. The criteria editor sizes the
 // matrix and opens the window with exec(); the window always closes from "&Закрыть".
 
-#include "ui/window_base.h"
+#include "ui/companion_window.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 
-class TForm16 : public KestrovaWindow {
+class TForm16 : public WindowWithCompanion {
     Q_OBJECT
   public:
     TForm16(Session& session, Forms& forms, QWidget* parent);
@@ -25,7 +25,8 @@ class TForm16 : public KestrovaWindow {
     // diagonal, only when the current cell lies above the diagonal. Sets MatrixChanged.
     void writePreference(const std::string& cell, const std::string& mirror);
 
-    // Gives the matrix the focus (the picker returns it after every choice).
+    // Makes the window active again with the focus in the matrix (the picker returns it after
+    // every choice).
     void focusMatrix();
 
     // "&Закрыть", Esc and the close box: asks "Вычислить веса?" after a change, then closes
@@ -34,6 +35,7 @@ class TForm16 : public KestrovaWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void placeCompanion() override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,10 +8,10 @@ struct Forms;
 
 class KestrovaWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     KestrovaWindow(Session& session, Forms& forms, QWidget* parent);
 
-protected:
+  protected:
     // Fills a window that is not built yet with a short note and a close button.
     void showPlaceholder(const QString& caption);
 

@@ -40,7 +40,8 @@ TEST_F(AlternativesEditor, DeleteAfterTwoAddsAsksAboutTheNewRowOnly) {
     EXPECT_EQ(selectedRowCount(table), 1) << "the added row is selected alone";
 
     user.click(user.control(QStringLiteral("Form2"), QStringLiteral("BitBtn4")));
-    EXPECT_EQ(user.waitForMessage(), QStringLiteral("Вы действительно хотите удалить 1 альтернативу"));
+    EXPECT_EQ(user.waitForMessage(),
+              QStringLiteral("Вы действительно хотите удалить 1 альтернативу"));
     user.answerMessage(XK_Escape);
 }
 

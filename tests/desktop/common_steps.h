@@ -18,9 +18,8 @@ inline void openCriteriaEditor(User& user) {
 // In the criteria editor: a click on the criterion's name, then "Ввести значения".
 inline void openValuesOf(User& user, const QString& criterion) {
     openCriteriaEditor(user);
-    const int row = onGui([&] {
-        return kestrova::criteriaRowOf(session().task, coreTextChecked(criterion));
-    });
+    const int row =
+        onGui([&] { return kestrova::criteriaRowOf(session().task, coreTextChecked(criterion)); });
     DESKTOP_REQUIRE(row > 0, "the task has no criterion " + utf8(criterion));
     user.clickCell(user.control(QStringLiteral("Form3"), QStringLiteral("StringGrid1")), row - 1,
                    kestrova::critNameCol);
@@ -32,7 +31,8 @@ inline double storedValue(const QString& criterion, const QString& alternative) 
     return onGui([&] {
         const kestrova::crit* c =
             kestrova::findCriterion(session().task, coreTextChecked(criterion));
-        const kestrova::alt* cell = c ? kestrova::findCell(*c, coreTextChecked(alternative)) : nullptr;
+        const kestrova::alt* cell =
+            c ? kestrova::findCell(*c, coreTextChecked(alternative)) : nullptr;
         return cell ? cell->value : -12345.0;
     });
 }

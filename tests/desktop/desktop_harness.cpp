@@ -29,9 +29,9 @@ namespace {
 std::string describe(const QWidget* widget) {
     if (!widget) return "none";
     const QWidget* window = widget->window();
-    std::string text = utf8(window->objectName().isEmpty()
-                                ? QString::fromLatin1(window->metaObject()->className())
-                                : window->objectName());
+    std::string text =
+        utf8(window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                            : window->objectName());
     if (widget != window)
         text += "/" + utf8(widget->objectName().isEmpty()
                                ? QString::fromLatin1(widget->metaObject()->className())
@@ -213,8 +213,8 @@ QPoint User::visiblePoint(const QPointer<QWidget>& widget, std::optional<QPoint>
         t.ok = shownOnScreen(widget);
         return t;
     });
-    DESKTOP_REQUIRE(target.ok, std::string("cannot ") + action + " " + target.name +
-                                   ": it is not shown");
+    DESKTOP_REQUIRE(target.ok,
+                    std::string("cannot ") + action + " " + target.name + ": it is not shown");
     // A person sees, and clicks, whatever window is on top at that point.
     const std::vector<unsigned long> chain = input_.windowsAt(target.global.x(), target.global.y());
     const std::string onTop = onGui([&]() -> std::string {
@@ -242,8 +242,7 @@ void User::expectOnTop(const QPointer<QWidget>& widget) {
     }
 }
 
-void User::click(const QPointer<QWidget>& widget, std::optional<QPoint> at, int button,
-                 int count) {
+void User::click(const QPointer<QWidget>& widget, std::optional<QPoint> at, int button, int count) {
     const QPoint global = visiblePoint(widget, at, "click");
     const std::string name = onGui([&] { return describe(widget); });
     step((button == 3 ? "right-click " : count == 2 ? "double-click " : "click ") + name);
@@ -300,8 +299,9 @@ void User::choosePopupItem(const QString& item) {
 
 void User::key(unsigned long keysym, unsigned modifiers) {
     const char* symbol = XKeysymToString(keysym);
-    step(std::string("key ") + (modifiers & Control ? "Ctrl+" : "") + (modifiers & Alt ? "Alt+" : "") +
-         (modifiers & Shift ? "Shift+" : "") + (symbol ? symbol : "?"));
+    step(std::string("key ") + (modifiers & Control ? "Ctrl+" : "") +
+         (modifiers & Alt ? "Alt+" : "") + (modifiers & Shift ? "Shift+" : "") +
+         (symbol ? symbol : "?"));
     input_.key(keysym, modifiers);
 }
 
@@ -357,8 +357,8 @@ void User::answerMessage(unsigned long keysym) {
 
 void DesktopTest::SetUp() {
     const QPointer<QWidget> main = user.window(QStringLiteral("Form1"), 15000);
-    const bool ready = waitUntil(
-        [&] { return main && main->isMaximized() && main->isActiveWindow(); }, 10000);
+    const bool ready =
+        waitUntil([&] { return main && main->isMaximized() && main->isActiveWindow(); }, 10000);
     DESKTOP_REQUIRE(ready, "the main window is not shown maximised and active");
 }
 

@@ -40,8 +40,7 @@ Forms& forms();
 // answer within 20 s (a hang is a failure like any other).
 void runOnGui(std::function<void()> fn);
 
-template <typename F>
-auto onGui(F fn) -> std::invoke_result_t<F> {
+template <typename F> auto onGui(F fn) -> std::invoke_result_t<F> {
     using Result = std::invoke_result_t<F>;
     if constexpr (std::is_void_v<Result>) {
         runOnGui(std::move(fn));
@@ -149,5 +148,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 // program's state.
 #define DESKTOP_REQUIRE(condition, message)                                                        \
     do {                                                                                           \
-        if (!(condition)) ::desktop::fail(std::string(message) + "\n  " + ::desktop::describeState()); \
+        if (!(condition))                                                                          \
+            ::desktop::fail(std::string(message) + "\n  " + ::desktop::describeState());           \
     } while (false)

@@ -216,9 +216,9 @@ bool startProgramWithTask(Program& p, const std::string& test) {
 // --- one process per test -----------------------------------------------------------------
 
 std::vector<std::string> selectedTests(const char* self) {
-    std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + self +
-                          "' --gtest_list_tests '--gtest_filter=" +
-                          std::string(GTEST_FLAG_GET(filter)) + "'";
+    std::string command =
+        std::string("QT_QPA_PLATFORM=offscreen '") + self +
+        "' --gtest_list_tests '--gtest_filter=" + std::string(GTEST_FLAG_GET(filter)) + "'";
     std::vector<std::string> tests;
     FILE* list = ::popen(command.c_str(), "r");
     if (!list) return tests;
@@ -256,10 +256,9 @@ int runEachInItsOwnProcess(const char* self, const std::vector<std::string>& tes
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
             ++passed;
         } else {
-            failed.push_back(test + (WIFSIGNALED(status)
-                                         ? std::string(" (crashed: ") +
-                                               signalName(WTERMSIG(status)) + ")"
-                                         : std::string()));
+            failed.push_back(test + (WIFSIGNALED(status) ? std::string(" (crashed: ") +
+                                                               signalName(WTERMSIG(status)) + ")"
+                                                         : std::string()));
         }
     }
     for (const std::string& test : failed)
@@ -288,7 +287,8 @@ int runInThisProcess(int argc, char** argv, const std::string& test) {
     std::thread user([&] {
         result = RUN_ALL_TESTS();
         finished = true;
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     });
     if (!startProgramWithTask(p, test)) {
         std::fflush(stderr);

@@ -47,7 +47,8 @@ TEST_F(DictionaryEditor, RefusedKeystrokesShowTheirMessageAndTypingGoesOn) {
     // Typing goes on in the same cell: in its editor when that is still open, else in the
     // editor F2 opens on it, as a person would do.
     if (!cellEditorOpen(grid)) user.key(XK_F2);
-    DESKTOP_REQUIRE(waitUntil([&] { return cellEditorOpen(grid); }), "the cell can be edited again");
+    DESKTOP_REQUIRE(waitUntil([&] { return cellEditorOpen(grid); }),
+                    "the cell can be edited again");
     user.key(XK_End);
     user.key(XK_BackSpace);
     user.type(QStringLiteral("0"));

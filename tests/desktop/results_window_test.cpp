@@ -29,9 +29,12 @@ TEST_F(ResultsWindow, TabReachesTheRowsAndDetailsKeepTheSelection) {
     // Данные → Оценка → По критериям; the Pareto-optimal set comes first and is closed.
     user.chooseMenu(QStringLiteral("Form1"), QStringLiteral("Data1"), QStringLiteral("О&ценка"));
     user.choosePopupItem(QStringLiteral("N3"));
-    if (waitUntil([] { return QApplication::activeWindow() &&
-                              QApplication::activeWindow()->objectName() == QLatin1String("Form14"); },
-                  3000))
+    if (waitUntil(
+            [] {
+                return QApplication::activeWindow() &&
+                       QApplication::activeWindow()->objectName() == QLatin1String("Form14");
+            },
+            3000))
         user.click(user.control(QStringLiteral("Form14"), QStringLiteral("Button1")));
     const QPointer<QWidget> results = user.window(QStringLiteral("Form11"));
     user.waitActive(QStringLiteral("Form11"));

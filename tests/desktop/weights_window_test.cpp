@@ -35,8 +35,7 @@ kestrova::Task threeCriteria() {
     }
     return task;
 }
-const StartingTask start("WeightsWindow.PreferencesChosenInThePickerGiveTheWeights",
-                         threeCriteria);
+const StartingTask start("WeightsWindow.PreferencesChosenInThePickerGiveTheWeights", threeCriteria);
 
 // Moves the picker's current row to `row` with the arrow keys, as a person looking at it does.
 void arrowTo(User& user, const QPointer<QWidget>& scale, int row) {

@@ -136,8 +136,11 @@ class ValueWindowsTest : public QObject {
             QCOMPARE(values.value('A'), 100.0);
             second->setText(QStringLiteral("12,5"));
             QTest::keyClick(second, Qt::Key_Return); // Enter stores too
-            QCOMPARE(values.value('B'), 12.5);
+            QTRY_COMPARE(values.value('B'), 12.5); // at the next turn of the event loop
+            QTRY_VERIFY(values.forms.form7->CurrencyEdit1->hasFocus()); // Enter moves on there
 
+            window->activateWindow(); // the user clicks back into the values
+            QTRY_VERIFY(window->isActiveWindow());
             third->setFocus();
             third->setText(QStringLiteral("77"));
             QTest::mouseClick(child<QPushButton>(window, QStringLiteral("BitBtn1")),
