@@ -202,7 +202,8 @@ QWidget* TForm15::buildRow(Row& row, const RowNames& names) {
 }
 
 void TForm15::connectRow(Row& row) {
-    connect(row.criterion, &QComboBox::activated, this, [this, &row] { chooseCriterion(row); });
+    connect(row.criterion, &QComboBox::activated, this,
+            [this, &row] { chooseCriterion(row, Report::AfterInput); });
     connect(row.requirement, &QComboBox::activated, this,
             [this, &row] { chooseRequirement(row.requirement); });
     connect(row.words, &QComboBox::activated, this, [&row] {
@@ -305,7 +306,7 @@ void TForm15::showValueControl(Row& row, Row::Shown shown) {
 // The value control follows the criterion's type: a number box bounded to its range, the
 // words of its category, or the track bar. A criterion without a record (a criteria-table row
 // never applied) cannot be chosen as numeric or verbal: the box goes back to no selection.
-void TForm15::chooseCriterion(Row& row) {
+void TForm15::chooseCriterion(Row& row, Report report) {
     const std::string name = chosenText(row.criterion);
     row.criterion->setToolTip(QStringLiteral("Критерий:\n") + qtText(name));
     const kestrova::Task& task = session_.task;
@@ -325,8 +326,13 @@ void TForm15::chooseCriterion(Row& row) {
         showValueControl(row, Row::Shown::Words);
         const kestrova::crit* record = kestrova::findCriterion(task, name);
         if (record == nullptr || record->category.empty()) {
-            dialogs().information(this,
-                                  QStringLiteral("Категория для данного критерия не выбрана"));
+            const QString message = QStringLiteral("Категория для данного критерия не выбрана");
+            if (report == Report::AtOnce)
+                dialogs().information(this, message);
+            else
+                QMetaObject::invokeMethod(
+                    this, [this, message] { dialogs().information(this, message); },
+                    Qt::QueuedConnection);
             row.criterion->setCurrentIndex(-1);
             return;
         }
@@ -352,7 +358,7 @@ void TForm15::chooseRequirement(QComboBox* box) {
 void TForm15::loadRow(Row& row, const std::string& criterion, const std::string& comparison,
                       double value) {
     selectText(row.criterion, criterion);
-    if (row.criterion->currentIndex() >= 0) chooseCriterion(row);
+    if (row.criterion->currentIndex() >= 0) chooseCriterion(row, Report::AtOnce);
     selectText(row.comparison, comparison);
     if (row.criterion->currentIndex() >= 0) setRowValue(row, value);
 }

@@ -68,7 +68,10 @@ class TForm15 : public KestrovaWindow {
     void prepare(RuleKind kind);
     void resetRow(Row& row);
     void showValueControl(Row& row, Row::Shown shown);
-    void chooseCriterion(Row& row);
+    // The user's choice reports a refusal after the box's own key or mouse handling has ended;
+    // loading a rule reports it at once.
+    enum class Report { AtOnce, AfterInput };
+    void chooseCriterion(Row& row, Report report);
     void chooseRequirement(QComboBox* box);
     void loadRow(Row& row, const std::string& criterion, const std::string& comparison,
                  double value);
