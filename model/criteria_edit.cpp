@@ -2,6 +2,7 @@
 
 #include "model/codepage.h"
 #include "model/rules_table.h"
+#include "model/task_markers.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ CriterionRowCheck checkCriterionRow(const StringGrid& criteria, int row) {
     const std::string& name = criteria.cell(row, critNameCol);
     if (name.empty())
         return failure(critNameCol, "Необходимо удалить критерий\rлибо ввести название");
+    if (isTaskFileMarker(name)) return {false, critNameCol, false, reservedNameMessage(name)};
     const std::string folded = ChCase(name);
     for (int r = 1; r < criteria.rowCount(); ++r)
         if (r != row && ChCase(criteria.cell(r, critNameCol)) == folded)

@@ -18,7 +18,8 @@ struct CriterionRowCheck {
     std::string message;
 };
 
-// The checks of a row, in order: empty name, a name equal to another row's after case folding,
+// The checks of a row, in order: empty name, a name the task file reserves (a marker line,
+// shown as information), a name equal to another row's after case folding,
 // a type other than "Ч", "Г", "В", a weight with a character other than a digit, a weight above
 // 100. An empty weight passes.
 CriterionRowCheck checkCriterionRow(const StringGrid& criteria, int row);

@@ -2,6 +2,7 @@
 
 #include "model/codepage.h"
 #include "model/rule_text.h"
+#include "model/task_markers.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ double rowValue(const Task& task, const RuleRowInput& row) {
 
 RuleCheck checkRuleInput(const Task& task, const RuleInput& input, int editedFirstRow) {
     if (input.name.empty()) return failed(RuleControl::Name, "Необходимо ввести название правила");
+    if (isTaskFileMarker(input.name)) return {RuleControl::Name, reservedNameMessage(input.name)};
     if (nameTaken(task, input.name, editedFirstRow))
         return failed(RuleControl::Name, "Правило с таким названием уже существует");
     if (input.first.criterion.empty()) return failed(RuleControl::Criterion, chooseCriterion);

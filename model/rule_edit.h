@@ -58,8 +58,9 @@ struct RuleCheck {
     bool ok() const { return focus == RuleControl::None; }
 };
 
-// Runs the editor's checks in order. `editedFirstRow` is the first table row of the rule under
-// edit (its own name does not count as taken), 0 for a new rule.
+// Runs the editor's checks in order: a name, not one the task file reserves (a marker line),
+// not taken, then the choices. `editedFirstRow` is the first table row of the rule under edit
+// (its own name does not count as taken), 0 for a new rule.
 RuleCheck checkRuleInput(const Task& task, const RuleInput& input, int editedFirstRow);
 
 // Fills `rule` from checked input: names, operators (cut to their field lengths), values (a
