@@ -1,7 +1,7 @@
 #include "dictionary/category_edit.h"
 
 #include "model/codepage.h"
-#include "model/rules_table.h"
+#include "model/criteria_edit.h"
 #include "model/task_markers.h"
 #include "model/text.h"
 
@@ -107,18 +107,6 @@ void wipeValues(crit& criterion) {
         cell.value = -1;
 }
 
-// Deletes every rule naming the criterion in either part; returns how many went.
-int deleteRulesOf(Task& task, const std::string& criterion) {
-    std::vector<std::string> names;
-    for (const Rule& rule : task.ruleList)
-        if (rule.criterion == criterion || rule.ifCriterion == criterion)
-            names.push_back(rule.name);
-    int deleted = 0;
-    for (const std::string& name : names)
-        if (deleteRuleNamed(task, name)) ++deleted;
-    return deleted;
-}
-
 } // namespace
 
 std::optional<std::string> weightTypingMessage(std::string_view cell) {
@@ -199,7 +187,7 @@ ModelChange changeCategoryInModel(Task& task, const std::string& oldName,
         wipeValues(*criterion);
         change.criteriaNames.push_back(criterion->name);
         change.rules =
-            static_cast<std::uint8_t>(change.rules + deleteRulesOf(task, criterion->name));
+            static_cast<std::uint8_t>(change.rules + deleteRulesUsing(task, criterion->name));
     }
     return change;
 }

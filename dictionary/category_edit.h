@@ -75,7 +75,8 @@ struct ModelChange {
 
 // A used category changed (renamed to `newName`, or only its words): each criterion with it
 // takes the new name, every one of its values becomes "no value", and every rule naming the
-// criterion (either part) is deleted with its rows.
+// criterion (either part) is deleted: its record leaves ruleList, with its rows when the rules
+// table has them, as the criteria editor and the category picker delete rules.
 ModelChange changeCategoryInModel(Task& task, const std::string& oldName,
                                   const std::string& newName);
 
