@@ -88,8 +88,17 @@ void fillRule(const Task& task, const RuleInput& input, Rule& rule) {
         rule.weight = static_cast<std::int32_t>(roundHalfEven(input.weight));
 }
 
-void writeRuleRows(Task& task, int firstRow, const Rule& rule, char separator) {
-    const std::vector<std::string> rows = ruleDisplayRows(task, rule, separator);
+ChosenWords chosenWords(const RuleInput& input) {
+    const auto wordOf = [](const RuleRowInput& row) {
+        return row.showsWords ? row.word : std::nullopt;
+    };
+    if (!input.production) return {wordOf(input.first), std::nullopt};
+    return {wordOf(input.then), wordOf(input.first)};
+}
+
+void writeRuleRows(Task& task, int firstRow, const Rule& rule, char separator,
+                   const ChosenWords& chosen) {
+    const std::vector<std::string> rows = ruleDisplayRows(task, rule, separator, chosen);
     task.rules.setCell(firstRow, 0, rule.name);
     for (std::size_t i = 0; i < rows.size(); ++i)
         task.rules.setCell(firstRow + static_cast<int>(i), 1, rows[i]);

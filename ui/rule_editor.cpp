@@ -439,11 +439,12 @@ void TForm15::confirm() {
     const char separator = session_.decimalSeparator;
     if (editMode_ && edited_ != nullptr) {
         kestrova::fillRule(task, in, *edited_);
-        kestrova::writeRuleRows(task, editedFirstRow_, *edited_, separator);
+        kestrova::writeRuleRows(task, editedFirstRow_, *edited_, separator,
+                                kestrova::chosenWords(in));
     } else {
         kestrova::Rule rule;
         kestrova::fillRule(task, in, rule);
-        kestrova::appendRuleRows(task, rule, separator);
+        kestrova::appendRuleRows(task, rule, separator, kestrova::chosenWords(in));
         task.ruleList.push_front(std::move(rule));
     }
     accept();
