@@ -149,20 +149,25 @@ CriterionCommit commitCriterionRecord(Task& task, const RowTexts& committed, con
 }
 
 CriteriaRowsCommit commitCriterionRows(Task& task, EditBook& book, int first, int last) {
+    // The rows before the first refused one are committed, as one step.
     CriteriaRowsCommit outcome;
     std::vector<RowTexts> committed, now;
     for (int r = first; r <= last; ++r) {
         const CriterionRowCheck check = checkCriterionRow(task.criteria, r);
-        if (!check.ok) return {false, r, check, {}};
+        if (!check.ok) {
+            outcome = {false, r, check, {}};
+            break;
+        }
         committed.push_back(book.committed(r));
         now.push_back(rowTexts(task.criteria, r));
     }
+    if (now.empty()) return outcome;
     const std::vector<RowChange> changes = planChanges(task, committed, now, first);
     if (const RowChange* clash = clashingChange(task, changes))
         return {false, clash->row, failure(critNameCol, duplicateName, true), {}};
     outcome.rulesRemoved = applyChanges(task, changes);
-    for (int r = first; r <= last; ++r)
-        book.commit(r, now[static_cast<std::size_t>(r - first)]);
+    for (std::size_t i = 0; i < now.size(); ++i)
+        book.commit(first + static_cast<int>(i), now[i]);
     return outcome;
 }
 

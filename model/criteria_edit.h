@@ -48,13 +48,15 @@ struct CriteriaRowsCommit {
                                    // how many, in row order
 };
 
-// Checks rows [first, last] of the criteria table in order and, when every one passes, carries
-// all their changes into the records at once and commits them in `book`: type changes purge
+// Checks rows [first, last] of the criteria table in order and carries the changes of the rows
+// before the first refused one (all of them when none is) into the records at once, committing
+// them in `book`: type changes purge
 // first, then every criterion is found by its committed name before any is renamed, so chains
 // (A to B, B to C) and exchanges of names work in any row order, and rules stay with their
-// criterion; rows never applied then get new criteria, in row order. Refused, with nothing
-// changed: a row that fails its check, or a result in which two criteria would have names equal
-// after case folding ("Название критерия дублируется" on the first row that brings such a name).
+// criterion; rows never applied then get new criteria, in row order. Refused: a row that fails
+// its check (the rows before it are committed), or a result in which two criteria would have
+// names equal after case folding ("Название критерия дублируется" on the first row that brings
+// such a name; nothing is changed).
 CriteriaRowsCommit commitCriterionRows(Task& task, EditBook& book, int first, int last);
 
 // Every rule naming `oldName` as its criterion or "Если" criterion takes `newName`, and its

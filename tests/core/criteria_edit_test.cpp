@@ -225,7 +225,7 @@ TEST(CriteriaEdit, OneApplyPurgesARetypedCriterionUnderItsOldNameAndAddsNewRows)
     EXPECT_EQ(task.critList.front().name, cp("Объём"));
 }
 
-TEST(CriteriaEdit, ApplyRefusesOnlyARealDuplicateOrAFailedRowAndChangesNothing) {
+TEST(CriteriaEdit, ApplyRefusesARealDuplicateWholeAndStopsAtAFailedRow) {
     const auto namesOf = [](const Task& task) {
         std::vector<std::string> names;
         for (const crit& c : task.critList)
@@ -250,13 +250,22 @@ TEST(CriteriaEdit, ApplyRefusesOnlyARealDuplicateOrAFailedRowAndChangesNothing) 
     EXPECT_EQ(namesOf(task), before);
     EXPECT_EQ(book.committed(1)[critNameCol], cp("Цена"));
 
-    // A later row that fails its check stops the Apply before the earlier rename is made.
+    // With the second row refused, the first one alone would still take a name in use.
     task.criteria.setCell(2, critWeightCol, "x");
+    outcome = commitCriterionRows(task, book, 1, 2);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.row, 1);
+    EXPECT_EQ(outcome.check.message, cp("Название критерия дублируется"));
+    EXPECT_EQ(namesOf(task), before);
+
+    // A later row that fails its check stops the Apply there; the rows before it are applied.
+    task.criteria.setCell(1, critNameCol, cp("Объём"));
     outcome = commitCriterionRows(task, book, 1, 2);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.row, 2);
     EXPECT_EQ(outcome.check.message, cp("Вес критерия должен быть целым числом"));
-    EXPECT_EQ(namesOf(task), before);
+    EXPECT_EQ(namesOf(task), (std::vector<std::string>{"Вес", "Объём"}));
+    EXPECT_EQ(book.committed(1)[critNameCol], cp("Объём"));
 
     // A criterion the rows do not show still holds its name, compared after case folding.
     task = taskWithRules();
