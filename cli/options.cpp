@@ -132,7 +132,11 @@ const char* usageText() {
            "  kestrova-cli evaluate TASK --mode criteria|rules|both [--pareto on|off]\n"
            "  kestrova-cli report   TASK --mode criteria|rules|both [--pareto on|off] [--sections 1111]\n"
            "  kestrova-cli weights  TASK\n"
-           "common options: --plain  --decimal-separator C  --config FILE  --home DIR\n";
+           "common options: --plain  --decimal-separator C  --config FILE  --home DIR\n"
+           "exit codes: 0 done, 1 input/output error, 2 wrong usage, 3 sealed file refused,\n"
+           "  4 task incomplete, 5 task text does not follow the layout,\n"
+           "  6 evaluation impossible (a numeric criterion's most and least desirable values\n"
+           "    are equal, or a criterion weight is not a whole number)\n";
 }
 
 } // namespace kestrova::cli

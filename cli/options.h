@@ -7,14 +7,17 @@
 
 namespace kestrova::cli {
 
-// Exit codes of kestrova-cli.
+// Exit codes of kestrova-cli (listed in the usage text).
 enum ExitCode {
     exitDone = 0,
-    exitIo = 1,
-    exitUsage = 2,
-    exitRefused = 3,
-    exitIncomplete = 4,
-    exitLayout = 5,
+    exitIo = 1,         // input/output error
+    exitUsage = 2,      // wrong usage
+    exitRefused = 3,    // sealed file refused
+    exitIncomplete = 4, // the task is incomplete (the completeness message)
+    exitLayout = 5,     // the task text does not follow the layout
+    exitEvaluation = 6, // the evaluation cannot be carried out: a numeric criterion whose most
+                        // and least desirable values are equal, or a criterion weight that is
+                        // not a whole number
 };
 
 struct Options {

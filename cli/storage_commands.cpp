@@ -17,8 +17,8 @@ int reportFailure(const Status& status, std::ostream& err) {
     err << terminalText(status.message) << '\n';
     switch (status.kind) {
     case StatusKind::Refused: return exitRefused;
-    case StatusKind::Incomplete:
-    case StatusKind::Evaluation: return exitIncomplete;
+    case StatusKind::Incomplete: return exitIncomplete;
+    case StatusKind::Evaluation: return exitEvaluation;
     case StatusKind::Layout: return exitLayout;
     default: return exitIo;
     }

@@ -1,7 +1,8 @@
 #include "dictionary/category_edit.h"
 
 #include "model/codepage.h"
-#include "model/rules_table.h"
+#include "model/criteria_edit.h"
+#include "model/task_markers.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -67,6 +68,23 @@ std::optional<CategorySaveCheck> unreadableWeight(const std::vector<WordRow>& ro
     return std::nullopt;
 }
 
+// A word the files reserve: a marker line of the task file (which carries the words of the
+// categories it uses) or the line that ends a category block of Lexicon.res.
+std::optional<CategorySaveCheck> reservedWord(const std::vector<WordRow>& rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string& word = rows[r].word;
+        if (isTaskFileMarker(word))
+            return CategorySaveCheck{CategorySaveCheck::Focus::Grid, reservedNameMessage(word),
+                                     static_cast<int>(r), 0};
+        if (word == categoryEnd)
+            return CategorySaveCheck{CategorySaveCheck::Focus::Grid,
+                                     cp("Название «") + word +
+                                         cp("» зарезервировано для формата файла словаря"),
+                                     static_cast<int>(r), 0};
+    }
+    return std::nullopt;
+}
+
 bool nameTaken(const Dictionary& dictionary, const std::string& name, const ct* underEdit) {
     const std::string folded = ChCase(name);
     return std::any_of(dictionary.begin(), dictionary.end(), [&](const ct& category) {
@@ -89,18 +107,6 @@ void wipeValues(crit& criterion) {
         cell.value = -1;
 }
 
-// Deletes every rule naming the criterion in either part; returns how many went.
-int deleteRulesOf(Task& task, const std::string& criterion) {
-    std::vector<std::string> names;
-    for (const Rule& rule : task.ruleList)
-        if (rule.criterion == criterion || rule.ifCriterion == criterion)
-            names.push_back(rule.name);
-    int deleted = 0;
-    for (const std::string& name : names)
-        if (deleteRuleNamed(task, name)) ++deleted;
-    return deleted;
-}
-
 } // namespace
 
 std::optional<std::string> weightTypingMessage(std::string_view cell) {
@@ -119,11 +125,14 @@ std::optional<std::string> wordTypingMessage(std::string_view cell) {
 CategorySaveCheck checkCategorySave(const Dictionary& dictionary, const std::string& name,
                                     std::vector<WordRow>& rows, const ct* underEdit) {
     if (name.empty()) return refuseName("Вы должны ввести название категории");
+    if (isTaskFileMarker(name))
+        return {CategorySaveCheck::Focus::Name, reservedNameMessage(name), 0, 0};
     removeBlankRows(rows);
     if (auto refused = incompleteRow(rows)) return *refused;
     if (rows.empty() || rows.front().blank())
         return refuseCell("Вы должны ввести хотя бы одно слово", 0, 0);
     if (auto refused = unreadableWeight(rows)) return *refused;
+    if (auto refused = reservedWord(rows)) return *refused;
     if (nameTaken(dictionary, name, underEdit))
         return refuseName("Категория с таким названием уже существует");
     if (auto refused = duplicateValue(rows)) return *refused;
@@ -178,7 +187,7 @@ ModelChange changeCategoryInModel(Task& task, const std::string& oldName,
         wipeValues(*criterion);
         change.criteriaNames.push_back(criterion->name);
         change.rules =
-            static_cast<std::uint8_t>(change.rules + deleteRulesOf(task, criterion->name));
+            static_cast<std::uint8_t>(change.rules + deleteRulesUsing(task, criterion->name));
     }
     return change;
 }

@@ -40,11 +40,12 @@ struct CategorySaveCheck {
     bool ok() const { return focus == Focus::None; }
 };
 
-// The checks of saving a category named `name` from `rows`, in order: a name, no blank rows
-// (removed from `rows` here, keeping at least one row), every row complete, at least one word,
-// every weight a whole number 0 to 100, the name free (compared after case folding; the
-// category under edit, `underEdit`, may keep its name), no word and no weight twice (compared
-// as exact text). `underEdit` is nullptr while a category is created.
+// The checks of saving a category named `name` from `rows`, in order: a name, not one the task
+// file reserves (a marker line), no blank rows (removed from `rows` here, keeping at least one
+// row), every row complete, at least one word, every weight a whole number 0 to 100, no word
+// that the task file or Lexicon.res reserves (a marker line, "###---###"), the name free (compared
+// after case folding; the category under edit, `underEdit`, may keep its name), no word and no
+// weight twice (compared as exact text). `underEdit` is nullptr while a category is created.
 CategorySaveCheck checkCategorySave(const Dictionary& dictionary, const std::string& name,
                                     std::vector<WordRow>& rows, const ct* underEdit);
 
@@ -74,7 +75,8 @@ struct ModelChange {
 
 // A used category changed (renamed to `newName`, or only its words): each criterion with it
 // takes the new name, every one of its values becomes "no value", and every rule naming the
-// criterion (either part) is deleted with its rows.
+// criterion (either part) is deleted: its record leaves ruleList, with its rows when the rules
+// table has them, as the criteria editor and the category picker delete rules.
 ModelChange changeCategoryInModel(Task& task, const std::string& oldName,
                                   const std::string& newName);
 

@@ -2,6 +2,7 @@
 
 #include "dictionary/text_lines.h"
 #include "model/codepage.h"
+#include "model/collation.h"
 #include "model/text.h"
 
 #include <initializer_list>
@@ -59,6 +60,14 @@ Dictionary builtInDictionary() {
         dictionary, "Образование",
         {{"Высшая школа", 20}, {"Колледж", 60}, {"Степ. бакалавра", 90}, {"Докторантура", 100}});
     return dictionary;
+}
+
+std::vector<std::string> sortedCategoryNames(const Dictionary& dictionary) {
+    std::vector<std::string> names;
+    for (const ct& category : dictionary)
+        names.push_back(category.name);
+    sortNames(names);
+    return names;
 }
 
 void sortDictionary(Dictionary& dictionary) {

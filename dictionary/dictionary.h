@@ -15,6 +15,7 @@
 #include <forward_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrova {
 
@@ -27,6 +28,10 @@ extern const std::string categoryEnd; // "###---###"
 // the list starts with "Образование" and every category's words run opposite to the order in
 // which they were built. Not yet sorted: sortDictionary puts the words in descending order.
 Dictionary builtInDictionary();
+
+// The names of all categories in the order the category lists show them: alphabetical
+// (model/collation.h), whatever the order of the dictionary list.
+std::vector<std::string> sortedCategoryNames(const Dictionary& dictionary);
 
 // Puts every category's words into descending order of weight by a bubble sort that exchanges
 // the contents of neighbours; words of equal weight keep their relative order.

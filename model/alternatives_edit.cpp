@@ -2,6 +2,7 @@
 
 #include "model/codepage.h"
 #include "model/table_edit.h"
+#include "model/task_markers.h"
 #include "model/text.h"
 
 namespace kestrova {
@@ -12,6 +13,10 @@ AlternativeNamesCheck checkAlternativeNames(const StringGrid& alternatives) {
         if (alternatives.cell(r, 0).empty())
             return {AlternativeNamesCheck::Problem::EmptyName, r,
                     cp("Необходимо удалить альтернативу\rлибо ввести название")};
+    for (int r = 0; r < rows; ++r)
+        if (isTaskFileMarker(alternatives.cell(r, 0)))
+            return {AlternativeNamesCheck::Problem::Reserved, r,
+                    reservedNameMessage(alternatives.cell(r, 0))};
     std::vector<std::string> folded;
     for (int r = 0; r < rows; ++r)
         folded.push_back(ChCase(alternatives.cell(r, 0)));

@@ -12,14 +12,16 @@
 namespace kestrova {
 
 struct AlternativeNamesCheck {
-    enum class Problem { None, EmptyName, Duplicate };
+    enum class Problem { None, EmptyName, Reserved, Duplicate };
     Problem problem = Problem::None;
     int row = 0;         // the row to make current
-    std::string message; // "Необходимо удалить альтернативу\rлибо ввести название" or
-                         // "Альтернатива дублируется"; empty when the names pass
+    std::string message; // "Необходимо удалить альтернативу\rлибо ввести название", the
+                         // refusal of a name the task file reserves, or "Альтернатива
+                         // дублируется"; empty when the names pass
 };
 
-// The first empty name, else the first row whose name equals another row's after case folding.
+// The first empty name, else the first name the task file reserves (a marker line), else the
+// first row whose name equals another row's after case folding.
 AlternativeNamesCheck checkAlternativeNames(const StringGrid& alternatives);
 
 // Under every criterion, the first cell named `from` takes the name `to`, for every pair at once:

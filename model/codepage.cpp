@@ -1,8 +1,10 @@
 #include "model/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace kestrova {
 
@@ -41,8 +43,13 @@ void appendUtf8(std::string& out, char32_t cp) {
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
@@ -101,6 +108,87 @@ std::optional<std::string> toCp1251(std::string_view utf8) {
 }
 
 bool fitsCp1251(std::string_view utf8) { return toCp1251(utf8).has_value(); }
+
+namespace {
+
+constexpr char escapedLineMark = '?';
+constexpr char escapeStart = '%';
+constexpr char escapeEnd = ';';
+
+bool isValidCodePoint(char32_t cp) {
+    return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+}
+
+void appendEscape(std::string& out, char32_t cp) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    do {
+        hex.insert(hex.begin(), digits[cp & 0xF]);
+        cp >>= 4;
+    } while (cp != 0);
+    out += escapeStart;
+    out += hex;
+    out += escapeEnd;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The escape at `pos` (on its "%"): its code point and length, or nullopt when the text there
+// is not a well-formed escape.
+std::optional<std::pair<char32_t, std::size_t>> escapeAt(std::string_view line, std::size_t pos) {
+    char32_t cp = 0;
+    std::size_t i = pos + 1;
+    for (; i < line.size() && i - pos <= 6 && hexValue(line[i]) >= 0; ++i)
+        cp = (cp << 4) | static_cast<char32_t>(hexValue(line[i]));
+    if (i == pos + 1 || i >= line.size() || line[i] != escapeEnd || !isValidCodePoint(cp))
+        return std::nullopt;
+    return std::pair{cp, i + 1 - pos};
+}
+
+} // namespace
+
+std::string toCp1251Line(std::string_view utf8) {
+    if (auto plain = toCp1251(utf8)) {
+        const bool breaksLine = std::any_of(plain->begin(), plain->end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20;
+        });
+        if (!breaksLine && (plain->empty() || plain->front() != escapedLineMark)) return *plain;
+    }
+    std::string line(1, escapedLineMark);
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t start = pos;
+        const auto decoded = decodeUtf8(utf8, pos);
+        if (!decoded) pos = start + 1; // a byte that is not UTF-8 is kept as U+FFFD
+        const char32_t cp = decoded.value_or(0xFFFD);
+        const auto byte = byteOf(cp);
+        if (byte && *byte >= 0x20 && *byte != static_cast<unsigned char>(escapeStart))
+            line += static_cast<char>(*byte);
+        else
+            appendEscape(line, cp);
+    }
+    return line;
+}
+
+std::string fromCp1251Line(std::string_view line) {
+    if (line.empty() || line.front() != escapedLineMark) return toUtf8(line);
+    std::string utf8;
+    for (std::size_t pos = 1; pos < line.size();) {
+        if (line[pos] == escapeStart) {
+            if (const auto escape = escapeAt(line, pos)) {
+                appendUtf8(utf8, escape->first);
+                pos += escape->second;
+                continue;
+            }
+        }
+        appendUtf8(utf8, codePointOf(static_cast<unsigned char>(line[pos++])));
+    }
+    return utf8;
+}
 
 std::string cp(std::string_view utf8Literal) {
     auto converted = toCp1251(utf8Literal);

@@ -19,6 +19,20 @@ std::optional<std::string> toCp1251(std::string_view utf8);
 // Whether every character of a UTF-8 text can be stored in Windows-1251.
 bool fitsCp1251(std::string_view utf8);
 
+// A text that Windows-1251 may not hold (a file path chosen in a dialog, UTF-8) as one line of
+// Windows-1251 bytes, and back; History.res keeps its paths this way. A text that fits, holds
+// no control character and does not begin with "?" is its own line, unchanged. Any other text
+// becomes "?" followed by the text in which "%", every control character and every character
+// Windows-1251 cannot hold is written as "%", its code point in capital hexadecimal digits and
+// ";": "/home/文.lyr" is "?/home/%6587;.lyr", "?x" is "??x", "5%" in such a line "5%25;".
+// Programs that do not know the escape take such a line for a path that does not exist.
+std::string toCp1251Line(std::string_view utf8);
+
+// The text of a line written by toCp1251Line, as UTF-8. A line that does not begin with "?" is
+// Windows-1251 text; in one that does, a "%" that does not start a well-formed escape stands for
+// itself.
+std::string fromCp1251Line(std::string_view line);
+
 // A Windows-1251 text from a UTF-8 literal of the program's own; the literal must convert.
 std::string cp(std::string_view utf8Literal);
 

@@ -2,6 +2,7 @@
 
 #include "model/codepage.h"
 #include "model/rules_table.h"
+#include "model/task_markers.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ CriterionRowCheck checkCriterionRow(const StringGrid& criteria, int row) {
     const std::string& name = criteria.cell(row, critNameCol);
     if (name.empty())
         return failure(critNameCol, "Необходимо удалить критерий\rлибо ввести название");
+    if (isTaskFileMarker(name)) return {false, critNameCol, false, reservedNameMessage(name)};
     const std::string folded = ChCase(name);
     for (int r = 1; r < criteria.rowCount(); ++r)
         if (r != row && ChCase(criteria.cell(r, critNameCol)) == folded)
@@ -55,39 +57,137 @@ CriterionRowCheck checkCriterionRow(const StringGrid& criteria, int row) {
     return {};
 }
 
+namespace {
+
+// One row's change of name or type, with the criterion its committed name found.
+struct RowChange {
+    int row = 0;
+    std::string oldName;
+    std::string newName;
+    bool renamed = false;
+    bool retyped = false;
+    crit* criterion = nullptr; // nullptr: a row never applied, which makes a new criterion
+};
+
+// Finds every changed row's criterion by its committed name before anything changes. A record
+// already claimed by an earlier row is not found again.
+std::vector<RowChange> planChanges(Task& task, const std::vector<RowTexts>& committed,
+                                   const std::vector<RowTexts>& now, int firstRow) {
+    std::vector<RowChange> changes;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        RowChange change;
+        change.row = firstRow + static_cast<int>(i);
+        change.oldName = committed[i][critNameCol];
+        change.newName = now[i][critNameCol];
+        change.renamed = change.oldName != change.newName;
+        change.retyped = committed[i][critTypeCol] != now[i][critTypeCol];
+        if (!change.renamed && !change.retyped) continue;
+        change.criterion = findCriterion(task, change.oldName);
+        for (const RowChange& earlier : changes)
+            if (change.criterion != nullptr && earlier.criterion == change.criterion)
+                change.criterion = nullptr;
+        changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
+// The first change that would bring a name equal, after case folding, to another criterion's
+// name once every change is made; nullptr when the names stay apart.
+const RowChange* clashingChange(const Task& task, const std::vector<RowChange>& changes) {
+    std::vector<std::string> folded;
+    for (const crit& criterion : task.critList) {
+        std::string name = criterion.name;
+        for (const RowChange& change : changes)
+            if (change.criterion == &criterion && change.renamed) name = change.newName;
+        folded.push_back(ChCase(name));
+    }
+    for (const RowChange& change : changes)
+        if (change.criterion == nullptr) folded.push_back(ChCase(change.newName));
+    for (const RowChange& change : changes) {
+        if (change.criterion != nullptr && !change.renamed) continue;
+        const std::string name = ChCase(change.newName);
+        if (std::count(folded.begin(), folded.end(), name) > 1) return &change;
+    }
+    return nullptr;
+}
+
+// Makes the planned changes: type changes purge first, then all renames at once, then the new
+// criteria in row order. Returns the rules removed per purging row.
+std::vector<int> applyChanges(Task& task, const std::vector<RowChange>& changes) {
+    std::vector<int> removed;
+    for (const RowChange& change : changes) {
+        if (change.criterion == nullptr || !change.retyped) continue;
+        crit& criterion = *change.criterion;
+        criterion.best = 100.0;
+        criterion.worst = 0.0;
+        criterion.category.clear();
+        if (const int count = PurgeCriterion(task, criterion); count > 0) removed.push_back(count);
+    }
+    std::vector<std::pair<std::string, std::string>> renames;
+    for (const RowChange& change : changes)
+        if (change.criterion != nullptr && change.renamed)
+            renames.emplace_back(change.oldName, change.newName);
+    RenameInRules(task, renames);
+    for (const RowChange& change : changes) {
+        if (change.criterion != nullptr)
+            change.criterion->name = change.newName;
+        else
+            task.critList.emplace_front().name = change.newName;
+    }
+    return removed;
+}
+
+const char* const duplicateName = "Название критерия дублируется";
+
+} // namespace
+
 CriterionCommit commitCriterionRecord(Task& task, const RowTexts& committed, const RowTexts& now) {
-    const std::string& oldName = committed[critNameCol];
-    const std::string& newName = now[critNameCol];
-    const bool renamed = oldName != newName;
-    const bool retyped = committed[critTypeCol] != now[critTypeCol];
-    CriterionCommit outcome;
-    if (!renamed && !retyped) return outcome;
-    crit* criterion = findCriterion(task, oldName);
-    if (renamed) {
-        const crit* holder = findCriterion(task, newName);
-        if (holder && holder != criterion) return {false, 0};
+    const std::vector<RowChange> changes = planChanges(task, {committed}, {now}, 0);
+    if (clashingChange(task, changes) != nullptr) return {false, 0};
+    const std::vector<int> removed = applyChanges(task, changes);
+    return {true, removed.empty() ? 0 : removed.front()};
+}
+
+CriteriaRowsCommit commitCriterionRows(Task& task, EditBook& book, int first, int last) {
+    // The rows before the first refused one are committed, as one step.
+    CriteriaRowsCommit outcome;
+    std::vector<RowTexts> committed, now;
+    for (int r = first; r <= last; ++r) {
+        const CriterionRowCheck check = checkCriterionRow(task.criteria, r);
+        if (!check.ok) {
+            outcome = {false, r, check, {}};
+            break;
+        }
+        committed.push_back(book.committed(r));
+        now.push_back(rowTexts(task.criteria, r));
     }
-    if (!criterion) {
-        crit& added = task.critList.emplace_front();
-        added.name = newName;
-        return outcome;
-    }
-    if (retyped) {
-        criterion->best = 100.0;
-        criterion->worst = 0.0;
-        criterion->category.clear();
-        outcome.rulesRemoved = PurgeCriterion(task, *criterion);
-    }
-    if (renamed) RenameInRules(task, oldName, newName);
-    criterion->name = newName;
+    if (now.empty()) return outcome;
+    const std::vector<RowChange> changes = planChanges(task, committed, now, first);
+    if (const RowChange* clash = clashingChange(task, changes))
+        return {false, clash->row, failure(critNameCol, duplicateName, true), {}};
+    outcome.rulesRemoved = applyChanges(task, changes);
+    for (std::size_t i = 0; i < now.size(); ++i)
+        book.commit(first + static_cast<int>(i), now[i]);
     return outcome;
 }
 
 void RenameInRules(Task& task, const std::string& oldName, const std::string& newName) {
+    RenameInRules(task, {{oldName, newName}});
+}
+
+void RenameInRules(Task& task, const std::vector<std::pair<std::string, std::string>>& renames) {
+    if (renames.empty()) return;
+    const auto renameOf =
+        [&](const std::string& name) -> const std::pair<std::string, std::string>* {
+        for (const auto& rename : renames)
+            if (rename.first == name) return &rename;
+        return nullptr;
+    };
     StringGrid& table = task.rules;
     for (Rule& rule : task.ruleList) {
         const int first = ruleRowOf(task, rule.name);
-        if (rule.criterion == oldName) {
+        if (const auto* rename = renameOf(rule.criterion)) {
+            const auto& [oldName, newName] = *rename;
             rule.criterion = newName;
             if (first != 0) {
                 const int row = rule.isProduction() ? first + 1 : first;
@@ -96,7 +196,8 @@ void RenameInRules(Task& task, const std::string& oldName, const std::string& ne
                 table.setCell(row, 1, replacedHead(table.cell(row, 1), head, cut));
             }
         }
-        if (rule.ifCriterion == oldName) {
+        if (const auto* rename = renameOf(rule.ifCriterion)) {
+            const auto& [oldName, newName] = *rename;
             rule.ifCriterion = newName;
             if (first != 0)
                 table.setCell(

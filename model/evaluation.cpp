@@ -2,6 +2,7 @@
 
 #include "model/cell_index.h"
 #include "model/codepage.h"
+#include "model/collation.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -331,6 +332,7 @@ std::vector<std::string> optimalNames(const Task& task) {
     std::vector<std::string> names;
     for (const par& p : task.parList)
         if (p.optimal) names.push_back(p.name);
+    sortNames(names);
     return names;
 }
 

@@ -34,7 +34,8 @@ Status checkCompleteness(const Task& task);
 // every alternative dominated on the raw values is marked not optimal.
 void buildParetoSet(Task& task, bool paretoOn);
 
-// Names of the optimal alternatives, in parList order.
+// Names of the optimal alternatives in the order the Pareto window lists them: alphabetical
+// (model/collation.h), whatever the order of parList.
 std::vector<std::string> optimalNames(const Task& task);
 
 // Runs the rule check and rebuilds resList from the optimal alternatives of parList, ranked by

@@ -2,6 +2,7 @@
 
 #include "model/codepage.h"
 #include "model/rule_text.h"
+#include "model/task_markers.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ double rowValue(const Task& task, const RuleRowInput& row) {
 
 RuleCheck checkRuleInput(const Task& task, const RuleInput& input, int editedFirstRow) {
     if (input.name.empty()) return failed(RuleControl::Name, "Необходимо ввести название правила");
+    if (isTaskFileMarker(input.name)) return {RuleControl::Name, reservedNameMessage(input.name)};
     if (nameTaken(task, input.name, editedFirstRow))
         return failed(RuleControl::Name, "Правило с таким названием уже существует");
     if (input.first.criterion.empty()) return failed(RuleControl::Criterion, chooseCriterion);
@@ -86,8 +88,17 @@ void fillRule(const Task& task, const RuleInput& input, Rule& rule) {
         rule.weight = static_cast<std::int32_t>(roundHalfEven(input.weight));
 }
 
-void writeRuleRows(Task& task, int firstRow, const Rule& rule, char separator) {
-    const std::vector<std::string> rows = ruleDisplayRows(task, rule, separator);
+ChosenWords chosenWords(const RuleInput& input) {
+    const auto wordOf = [](const RuleRowInput& row) {
+        return row.showsWords ? row.word : std::nullopt;
+    };
+    if (!input.production) return {wordOf(input.first), std::nullopt};
+    return {wordOf(input.then), wordOf(input.first)};
+}
+
+void writeRuleRows(Task& task, int firstRow, const Rule& rule, char separator,
+                   const ChosenWords& chosen) {
+    const std::vector<std::string> rows = ruleDisplayRows(task, rule, separator, chosen);
     task.rules.setCell(firstRow, 0, rule.name);
     for (std::size_t i = 0; i < rows.size(); ++i)
         task.rules.setCell(firstRow + static_cast<int>(i), 1, rows[i]);

@@ -6,6 +6,7 @@
 // not pass is a value naming the message and the control to focus.
 
 #include "model/records.h"
+#include "model/rule_text.h"
 #include "model/task.h"
 
 #include <optional>
@@ -58,8 +59,9 @@ struct RuleCheck {
     bool ok() const { return focus == RuleControl::None; }
 };
 
-// Runs the editor's checks in order. `editedFirstRow` is the first table row of the rule under
-// edit (its own name does not count as taken), 0 for a new rule.
+// Runs the editor's checks in order: a name, not one the task file reserves (a marker line),
+// not taken, then the choices. `editedFirstRow` is the first table row of the rule under edit
+// (its own name does not count as taken), 0 for a new rule.
 RuleCheck checkRuleInput(const Task& task, const RuleInput& input, int editedFirstRow);
 
 // Fills `rule` from checked input: names, operators (cut to their field lengths), values (a
@@ -67,9 +69,13 @@ RuleCheck checkRuleInput(const Task& task, const RuleInput& input, int editedFir
 // weight rounded to a whole number; a constraint rule keeps the weight it held.
 void fillRule(const Task& task, const RuleInput& input, Rule& rule);
 
+// The words chosen in the rows of `input` that show their word box, for the display rows.
+ChosenWords chosenWords(const RuleInput& input);
+
 // Writes the rule's name and display rows into the rules table from `firstRow` on (a changed
-// rule keeps its rows, as its kind cannot change).
-void writeRuleRows(Task& task, int firstRow, const Rule& rule, char separator);
+// rule keeps its rows, as its kind cannot change). A verbal value reads as its chosen word.
+void writeRuleRows(Task& task, int firstRow, const Rule& rule, char separator,
+                   const ChosenWords& chosen = {});
 
 // The type letter of a criterion in the criteria table, or '\0' when it has no row or letter.
 char criterionType(const Task& task, const std::string& criterion);

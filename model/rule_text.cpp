@@ -27,11 +27,12 @@ const std::string* wordOf(const Task& task, const std::string& criterion, double
 
 // A rule value as the rule editor shows it for the criterion's type.
 std::string ruleValueText(const Task& task, const std::string& criterion, double value,
-                          char separator) {
+                          char separator, const std::optional<std::string>& chosen) {
     switch (typeOf(task, criterion)) {
     case typeGraphical:
         return integerText(roundHalfEven(value)) + "%";
     case typeVerbal:
+        if (chosen) return *chosen;
         if (const std::string* word = wordOf(task, criterion, value)) return *word;
         return valueText(value, separator);
     default:
@@ -48,17 +49,20 @@ std::string weightLine(const Rule& rule) {
 
 } // namespace
 
-std::vector<std::string> ruleDisplayRows(const Task& task, const Rule& rule, char separator) {
-    const std::string thenPart = rule.criterion + " " + rule.requirement + " " + rule.comparison +
-                                 " " + ruleValueText(task, rule.criterion, rule.value, separator);
+std::vector<std::string> ruleDisplayRows(const Task& task, const Rule& rule, char separator,
+                                         const ChosenWords& chosen) {
+    const std::string thenPart =
+        rule.criterion + " " + rule.requirement + " " + rule.comparison + " " +
+        ruleValueText(task, rule.criterion, rule.value, separator, chosen.value);
     if (!rule.isProduction()) return {thenPart, weightLine(rule)};
-    const std::string ifPart = cp("Если ") + rule.ifCriterion + " " + rule.ifComparison + " " +
-                               ruleValueText(task, rule.ifCriterion, rule.ifValue, separator);
+    const std::string ifPart =
+        cp("Если ") + rule.ifCriterion + " " + rule.ifComparison + " " +
+        ruleValueText(task, rule.ifCriterion, rule.ifValue, separator, chosen.ifValue);
     return {ifPart, cp("То ") + thenPart, weightLine(rule)};
 }
 
-int appendRuleRows(Task& task, const Rule& rule, char separator) {
-    const std::vector<std::string> rows = ruleDisplayRows(task, rule, separator);
+int appendRuleRows(Task& task, const Rule& rule, char separator, const ChosenWords& chosen) {
+    const std::vector<std::string> rows = ruleDisplayRows(task, rule, separator, chosen);
     const int count = static_cast<int>(rows.size());
     StringGrid& table = task.rules;
     table.setRowCount(hasRules(task) ? table.rowCount() + count : count + 1);

@@ -9,17 +9,6 @@
 
 namespace kestrova {
 
-namespace marker {
-const std::string alternativesEnd = cp("---конец Form2---");
-const std::string criteriaEnd = cp("---конец Form3---");
-const std::string rulesTableEnd = cp("---конец Form4---");
-const std::string matrixEnd = cp("---конец Form16---");
-const std::string recordEnd = "$$$-#-$$$";
-const std::string critRecordsEnd = cp("---конец критериев---");
-const std::string categoriesEnd = cp("---конец категорий---");
-const std::string rulesEnd = cp("---конец правил---");
-} // namespace marker
-
 namespace {
 
 // ---------------------------------------------------------------- writing

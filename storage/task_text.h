@@ -5,23 +5,12 @@
 
 #include "model/status.h"
 #include "model/task.h"
+#include "model/task_markers.h"
 
 #include <string>
 #include <string_view>
 
 namespace kestrova {
-
-// Fixed marker lines of the task text (Windows-1251).
-namespace marker {
-extern const std::string alternativesEnd; // "---конец Form2---"
-extern const std::string criteriaEnd;     // "---конец Form3---"
-extern const std::string rulesTableEnd;   // "---конец Form4---"
-extern const std::string matrixEnd;       // "---конец Form16---"
-extern const std::string recordEnd;       // "$$$-#-$$$"
-extern const std::string critRecordsEnd;  // "---конец критериев---"
-extern const std::string categoriesEnd;   // "---конец категорий---"
-extern const std::string rulesEnd;        // "---конец правил---"
-} // namespace marker
 
 // The task's text: every list walked from its head, numbers as value text with `separator`.
 // Only the categories some criterion names (exact comparison) are written.

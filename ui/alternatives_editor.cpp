@@ -148,10 +148,10 @@ void TForm2::BitBtn3Click() {
         kestrova::checkAlternativeNames(task.alternatives);
     if (check.problem != kestrova::AlternativeNamesCheck::Problem::None) {
         makeCurrent(check.row);
-        if (check.problem == kestrova::AlternativeNamesCheck::Problem::EmptyName)
-            dialogs().information(this, messageText(check.message));
-        else
+        if (check.problem == kestrova::AlternativeNamesCheck::Problem::Duplicate)
             dialogs().warning(this, messageText(check.message));
+        else
+            dialogs().information(this, messageText(check.message));
         makeCurrent(check.row);
         return;
     }

@@ -1,5 +1,6 @@
 #include "ui/category_picker.h"
 
+#include "dictionary/dictionary.h"
 #include "model/task.h"
 #include "model/values_edit.h"
 #include "ui/criteria_editor.h"
@@ -78,7 +79,6 @@ TForm9::TForm9(Session& session, Forms& forms, QWidget* parent)
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(0, headingHeight, pickerWidth, pickerHeight - headingHeight - 36);
     ListBox1->setPalette(silver);
-    ListBox1->setSortingEnabled(true);
     ListBox1->installEventFilter(this);
     connect(ListBox1, &QListWidget::itemClicked, this, &TForm9::ListBox1Click);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this,
@@ -128,8 +128,8 @@ void TForm9::selectCategory(const QString& name) {
 void TForm9::FormShowing() {
     followVerbal();
     ListBox1->clear();
-    for (const kestrova::ct& category : session_.task.ctList)
-        ListBox1->addItem(qtText(category.name));
+    for (const std::string& name : kestrova::sortedCategoryNames(session_.task.ctList))
+        ListBox1->addItem(qtText(name));
     if (ListBox1->count() == 0) return;
     const kestrova::crit* criterion = forms_.form3->editedCriterion();
     if (criterion && !criterion->category.empty()) {

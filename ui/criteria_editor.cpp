@@ -273,35 +273,30 @@ void TForm3::TypeBoxSelected(int) {
 }
 
 bool TForm3::CommitRow(int row) {
-    kestrova::Task& task = session_.task;
-    const kestrova::CriterionRowCheck check = kestrova::checkCriterionRow(task.criteria, row);
-    auto refuse = [&](int column, bool warning, const std::string& message) {
-        makeCurrent(row, column);
-        if (warning)
-            dialogs().warning(this, messageText(message));
-        else
-            dialogs().information(this, messageText(message));
-        if (column != kestrova::critTypeCol) StringGrid1->setFocus();
-        return false;
-    };
-    if (!check.ok) return refuse(check.column, check.warning, check.message);
-    const kestrova::RowTexts now = kestrova::rowTexts(task.criteria, row);
-    const kestrova::CriterionCommit outcome =
-        kestrova::commitCriterionRecord(task, book_.committed(row), now);
-    if (!outcome.ok)
-        return refuse(kestrova::critNameCol, true, cp("Название критерия дублируется"));
-    if (outcome.rulesRemoved > 0)
-        dialogs().information(this, qtText(kestrova::removedRulesMessage(outcome.rulesRemoved)));
-    book_.commit(row, now);
-    return true;
+    return commitRows(row, row);
+}
+
+bool TForm3::commitRows(int first, int last) {
+    const kestrova::CriteriaRowsCommit outcome =
+        kestrova::commitCriterionRows(session_.task, book_, first, last);
+    for (int removed : outcome.rulesRemoved)
+        dialogs().information(this, qtText(kestrova::removedRulesMessage(removed)));
+    if (outcome.ok) return true;
+    const kestrova::CriterionRowCheck& check = outcome.check;
+    makeCurrent(outcome.row, check.column);
+    if (check.warning)
+        dialogs().warning(this, messageText(check.message));
+    else
+        dialogs().information(this, messageText(check.message));
+    if (check.column != kestrova::critTypeCol) StringGrid1->setFocus();
+    return false;
 }
 
 void TForm3::BitBtn1Click() {
     kestrova::Task& task = session_.task;
     kestrova::dropEmptyRows(task.criteria, book_, 1, 2, 2);
     refreshTable();
-    for (int r = 1; r < task.criteria.rowCount(); ++r)
-        if (!CommitRow(r)) return;
+    if (!commitRows(1, task.criteria.rowCount() - 1)) return;
     BitBtn1->setEnabled(false);
     book_.clearChanged();
 }

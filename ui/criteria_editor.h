@@ -55,6 +55,8 @@ class TForm3 : public KestrovaWindow {
     void placeTypeBox();
     void Timer1Timer();
     void registerEdit(int row, int column);
+    // Checks rows [first, last] and carries all their changes into the records at once.
+    bool commitRows(int first, int last);
     void updateValuesButton();
     void refreshTable();
     void makeCurrent(int row, int column);

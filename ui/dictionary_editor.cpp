@@ -150,7 +150,6 @@ void TForm10::buildControls() {
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListBox1"));
-    list_->setSortingEnabled(true);
     list_->setGeometry(8, 22, 130, 182);
     QPalette palette = list_->palette();
     palette.setColor(QPalette::Base, silver);
@@ -318,8 +317,8 @@ void TForm10::showing() {
     {
         const QSignalBlocker blocker(list_);
         list_->clear();
-        for (const kestrova::ct& category : session_.task.ctList)
-            list_->addItem(qtText(category.name));
+        for (const std::string& name : kestrova::sortedCategoryNames(session_.task.ctList))
+            list_->addItem(qtText(name));
         list_->setCurrentRow(-1);
     }
     const kestrova::ct* first = nullptr;

@@ -8,20 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Names sort alphabetically without regard to case, as a sorted list box orders them.
-class NameItem : public QListWidgetItem {
-  public:
-    using QListWidgetItem::QListWidgetItem;
-    bool operator<(const QListWidgetItem& other) const override {
-        const int folded = text().compare(other.text(), Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : text() < other.text();
-    }
-};
-
-} // namespace
-
 TForm14::TForm14(Session& session, Forms& forms, QWidget* parent)
     : KestrovaWindow(session, forms, parent) {
     setObjectName(QStringLiteral("Form14"));
@@ -38,7 +24,6 @@ TForm14::TForm14(Session& session, Forms& forms, QWidget* parent)
     title->setAlignment(Qt::AlignCenter);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListBox1"));
-    list_->setSortingEnabled(true);
     QPalette silver = list_->palette();
     silver.setColor(QPalette::Base, gauge_colors::silver);
     list_->setPalette(silver);
@@ -54,7 +39,6 @@ TForm14::TForm14(Session& session, Forms& forms, QWidget* parent)
 
 void TForm14::setNames(const std::vector<std::string>& names) {
     list_->clear();
-    for (const std::string& name : names)
-        list_->addItem(new NameItem(qtText(name)));
-    list_->sortItems();
+    for (const std::string& name : names) // already in alphabetical order
+        list_->addItem(qtText(name));
 }

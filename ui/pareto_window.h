@@ -14,7 +14,8 @@ class TForm14 : public KestrovaWindow {
   public:
     TForm14(Session& session, Forms& forms, QWidget* parent);
 
-    // Empties the list and adds `names` (Windows-1251); the list keeps them sorted.
+    // Empties the list and adds `names` (Windows-1251) in the order given (alphabetical, as
+    // kestrova::optimalNames gives them).
     void setNames(const std::vector<std::string>& names);
 
   private:

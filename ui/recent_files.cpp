@@ -1,6 +1,6 @@
 #include "ui/recent_files.h"
 
-#include "ui/qt_text.h"
+#include "model/codepage.h"
 
 void RecentFiles::setCapacity(int capacity) {
     capacity_ = capacity < 1 ? 1 : capacity;
@@ -28,9 +28,8 @@ void RecentFiles::cut() {
 
 std::string historyText(const QStringList& entries) {
     std::string text;
-    for (const QString& path : entries) {
-        if (const auto line = coreText(path)) text += *line + "\r\n";
-    }
+    for (const QString& path : entries)
+        text += kestrova::toCp1251Line(path.toStdString()) + "\r\n";
     return text;
 }
 
@@ -51,7 +50,8 @@ QStringList readHistoryText(std::string_view text) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!isBlankLine(line)) entries.append(qtText(std::string(line)));
+        if (!isBlankLine(line))
+            entries.append(QString::fromStdString(kestrova::fromCp1251Line(line)));
     }
     return entries;
 }

@@ -34,8 +34,8 @@ class RecentFiles {
     int capacity_ = designedCapacity;
 };
 
-// History.res's text (Windows-1251) for the entries; a path that Windows-1251 cannot hold is
-// left out of the file (it stays in the list).
+// History.res's text (Windows-1251) for the entries, each a line of kestrova::toCp1251Line: a
+// path Windows-1251 cannot hold is written with escapes and read back whole.
 std::string historyText(const QStringList& entries);
 
 // The entries of a History.res text in file order, lines that hold nothing but blanks and

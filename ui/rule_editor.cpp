@@ -1,5 +1,6 @@
 #include "ui/rule_editor.h"
 
+#include "model/collation.h"
 #include "model/rule_edit.h"
 #include "model/rule_text.h"
 #include "model/text.h"
@@ -269,12 +270,14 @@ void TForm15::prepare(RuleKind kind) {
     first_.requirement->setVisible(!production);
     first_.requirementLabel->setVisible(!production);
     weightPanel_->hide();
-    QStringList names;
+    std::vector<std::string> sorted;
     const kestrova::StringGrid& criteria = session_.task.criteria;
     for (int r = 1; r < criteria.rowCount(); ++r)
-        names << qtText(criteria.cell(r, kestrova::critNameCol));
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+        sorted.push_back(criteria.cell(r, kestrova::critNameCol));
+    kestrova::sortNames(sorted);
+    QStringList names;
+    for (const std::string& name : sorted)
+        names << qtText(name);
     for (Row* row : {&first_, &then_}) {
         row->criterion->clear();
         row->criterion->addItems(names);
@@ -445,11 +448,12 @@ void TForm15::confirm() {
     const char separator = session_.decimalSeparator;
     if (editMode_ && edited_ != nullptr) {
         kestrova::fillRule(task, in, *edited_);
-        kestrova::writeRuleRows(task, editedFirstRow_, *edited_, separator);
+        kestrova::writeRuleRows(task, editedFirstRow_, *edited_, separator,
+                                kestrova::chosenWords(in));
     } else {
         kestrova::Rule rule;
         kestrova::fillRule(task, in, rule);
-        kestrova::appendRuleRows(task, rule, separator);
+        kestrova::appendRuleRows(task, rule, separator, kestrova::chosenWords(in));
         task.ruleList.push_front(std::move(rule));
     }
     accept();

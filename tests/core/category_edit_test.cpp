@@ -110,28 +110,32 @@ TEST(CategoryEdit, ChangingAUsedCategoryWipesValuesAndDeletesTheCriterionsRules)
         .criterion("Цена", "Ч", "10", {1, 2})
         .criterion("Поставщик", "В", "10", {33, 100}, 100, 0, "Риск");
     Task& task = builder.task();
-    auto addRule = [&](const char* name, const char* criterion, const char* ifCriterion) {
+    auto addRule = [&](const char* name, const char* criterion, const char* ifCriterion,
+                       bool withRows = true) {
         Rule& rule = task.ruleList.emplace_front();
         rule.name = name;
         rule.criterion = cp(criterion);
         rule.ifCriterion = cp(ifCriterion);
         rule.requirement = cp("Желательно");
-        appendRuleRows(task, rule, ',');
+        if (withRows) appendRuleRows(task, rule, ',');
     };
     addRule("keep", "Цена", "");
     addRule("then", "Поставщик", "");
     addRule("if", "Цена", "Поставщик");
+    addRule("rowless", "Поставщик", "", false); // a record the rules table shows no row for
 
     EXPECT_TRUE(categoryInUse(task, cp("Риск")));
     const ModelChange change = changeCategoryInModel(task, cp("Риск"), cp("Угроза"));
     EXPECT_EQ(change.criteria, 1);
-    EXPECT_EQ(change.rules, 2);
+    EXPECT_EQ(change.rules, 3);
     const crit& supplier = *findCriterion(task, cp("Поставщик"));
     EXPECT_EQ(supplier.category, cp("Угроза"));
     for (const alt& cell : supplier.alts)
         EXPECT_EQ(cell.value, -1);
     EXPECT_EQ(ruleCount(task), 1);
     EXPECT_EQ(task.rules.cell(1, 0), "keep");
+    ASSERT_EQ(std::distance(task.ruleList.begin(), task.ruleList.end()), 1);
+    EXPECT_EQ(task.ruleList.front().name, "keep");
     EXPECT_EQ(findCriterion(task, cp("Цена"))->alts.front().value, 2); // others keep values
 
     const auto cleared = removeCategoryFromModel(task, cp("Угроза"));

@@ -125,6 +125,10 @@ TEST_F(Cli, ExitCodesSayWhatWentWrong) {
     findCell(*findCriterion(incompleteTask, cp("Экран")), cp("Бета"))->value = -1;
     const fs::path incomplete = writeTask(incompleteTask, "incomplete.txt");
     std::ofstream(dir_ / "broken.txt", std::ios::binary) << "A\r\n";
+    Task flatTask = kestrova::testing::studioTask();
+    crit& price = *findCriterion(flatTask, cp("Цена"));
+    price.worst = price.best;
+    const fs::path flat = writeTask(flatTask, "flat.txt");
 
     const struct {
         std::string arguments;
@@ -141,6 +145,9 @@ TEST_F(Cli, ExitCodesSayWhatWentWrong) {
         {"evaluate " + incomplete.string() + " --plain --mode both", 4,
          "Определены не все значения альтернатив\nпо критериям (критерий: Экран)"},
         {"evaluate " + (dir_ / "broken.txt").string() + " --plain --mode both", 5, "---конец Form2---"},
+        {"evaluate " + flat.string() + " --plain --mode criteria", 6,
+         "наиболее и наименее желательные значения совпадают"},
+        {"report " + flat.string() + " --plain --mode both", 6, "Цена"},
     };
     for (const auto& c : cases) {
         const CliRun r = run(c.arguments);

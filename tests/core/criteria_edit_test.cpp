@@ -160,6 +160,124 @@ TEST(CriteriaEdit, NewRowsMakeACriterionAndExchangedNamesAreRefused) {
     EXPECT_NE(findCriterion(task, cp("Цена")), nullptr);
 }
 
+TEST(CriteriaEdit, OneApplyCarriesChainsAndExchangesOfNamesInAnyRowOrder) {
+    struct Case {
+        const char* what;
+        const char* row1; // the new name of Цена (values 10, 20)
+        const char* row2; // the new name of Вес (values 1, 2)
+    };
+    const Case cases[] = {
+        {"exchange", "Вес", "Цена"},
+        {"chain, the name taken first", "Вес", "Масса"},
+        {"chain, the name freed first", "Масса", "Цена"},
+        {"letter case only", "ЦЕНА", "вес"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Task task = taskWithRules();
+        EditBook book(256, 3);
+        book.load(task.criteria, 1);
+        task.criteria.setCell(1, critNameCol, cp(c.row1));
+        task.criteria.setCell(2, critNameCol, cp(c.row2));
+        const CriteriaRowsCommit outcome = commitCriterionRows(task, book, 1, 2);
+        ASSERT_TRUE(outcome.ok) << toUtf8(outcome.check.message);
+        EXPECT_TRUE(outcome.rulesRemoved.empty());
+
+        const std::string price = cp(c.row1), weight = cp(c.row2);
+        ASSERT_EQ(std::distance(task.critList.begin(), task.critList.end()), 2);
+        ASSERT_NE(findCriterion(task, price), nullptr);
+        ASSERT_NE(findCriterion(task, weight), nullptr);
+        EXPECT_EQ(findCell(*findCriterion(task, price), cp("Стол"))->value, 10);
+        EXPECT_EQ(findCell(*findCriterion(task, weight), cp("Стол"))->value, 1);
+        for (const Rule& rule : task.ruleList) {
+            const std::string& expected = rule.name == "R1" ? price : weight;
+            EXPECT_EQ(rule.criterion, expected) << rule.name;
+            if (rule.isProduction()) {
+                EXPECT_EQ(rule.ifCriterion, price);
+            }
+        }
+        EXPECT_EQ(task.rules.cell(1, 1).rfind(price + " ", 0), 0u);               // R1
+        EXPECT_EQ(task.rules.cell(3, 1).rfind(cp("Если ") + price + " ", 0), 0u); // R2
+        EXPECT_EQ(task.rules.cell(4, 1).rfind(cp("То ") + weight + " ", 0), 0u);
+        EXPECT_EQ(task.rules.cell(6, 1).rfind(weight + " ", 0), 0u); // R3
+        EXPECT_EQ(book.committed(1)[critNameCol], price);
+        EXPECT_EQ(book.committed(2)[critNameCol], weight);
+    }
+}
+
+TEST(CriteriaEdit, OneApplyPurgesARetypedCriterionUnderItsOldNameAndAddsNewRows) {
+    Task task = taskWithRules();
+    EditBook book(256, 3);
+    book.load(task.criteria, 1);
+    task.criteria.setRowCount(4);
+    task.criteria.setCell(1, critNameCol, cp("Вес")); // Цена, now graphical, takes "Вес"
+    task.criteria.setCell(1, critTypeCol, cp("Г"));
+    task.criteria.setCell(2, critNameCol, cp("Цена"));
+    task.criteria.setCell(3, critNameCol, cp("Объём"));
+    task.criteria.setCell(3, critTypeCol, cp("Ч"));
+    const CriteriaRowsCommit outcome = commitCriterionRows(task, book, 1, 3);
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.rulesRemoved, std::vector<int>{2}); // R1 and R2 used Цена
+    EXPECT_EQ(cellCount(*findCriterion(task, cp("Вес"))), 0);
+    EXPECT_EQ(findCell(*findCriterion(task, cp("Цена")), cp("Стол"))->value, 1);
+    ASSERT_EQ(std::distance(task.ruleList.begin(), task.ruleList.end()), 1);
+    EXPECT_EQ(task.ruleList.front().criterion, cp("Цена")); // R3 went with its criterion
+    EXPECT_EQ(task.critList.front().name, cp("Объём"));
+}
+
+TEST(CriteriaEdit, ApplyRefusesARealDuplicateWholeAndStopsAtAFailedRow) {
+    const auto namesOf = [](const Task& task) {
+        std::vector<std::string> names;
+        for (const crit& c : task.critList)
+            names.push_back(toUtf8(c.name));
+        return names;
+    };
+    const std::vector<std::string> before{"Вес", "Цена"};
+
+    // Committing only the first row of an exchange (the values of the current row are opened)
+    // would leave two criteria named "Вес".
+    Task task = taskWithRules();
+    EditBook book(256, 3);
+    book.load(task.criteria, 1);
+    task.criteria.setCell(1, critNameCol, cp("Вес"));
+    task.criteria.setCell(2, critNameCol, cp("Цена"));
+    CriteriaRowsCommit outcome = commitCriterionRows(task, book, 1, 1);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.row, 1);
+    EXPECT_EQ(outcome.check.column, critNameCol);
+    EXPECT_TRUE(outcome.check.warning);
+    EXPECT_EQ(outcome.check.message, cp("Название критерия дублируется"));
+    EXPECT_EQ(namesOf(task), before);
+    EXPECT_EQ(book.committed(1)[critNameCol], cp("Цена"));
+
+    // With the second row refused, the first one alone would still take a name in use.
+    task.criteria.setCell(2, critWeightCol, "x");
+    outcome = commitCriterionRows(task, book, 1, 2);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.row, 1);
+    EXPECT_EQ(outcome.check.message, cp("Название критерия дублируется"));
+    EXPECT_EQ(namesOf(task), before);
+
+    // A later row that fails its check stops the Apply there; the rows before it are applied.
+    task.criteria.setCell(1, critNameCol, cp("Объём"));
+    outcome = commitCriterionRows(task, book, 1, 2);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.row, 2);
+    EXPECT_EQ(outcome.check.message, cp("Вес критерия должен быть целым числом"));
+    EXPECT_EQ(namesOf(task), (std::vector<std::string>{"Вес", "Объём"}));
+    EXPECT_EQ(book.committed(1)[critNameCol], cp("Объём"));
+
+    // A criterion the rows do not show still holds its name, compared after case folding.
+    task = taskWithRules();
+    task.critList.emplace_front().name = cp("Масса");
+    book.load(task.criteria, 1);
+    task.criteria.setCell(1, critNameCol, cp("МАССА"));
+    outcome = commitCriterionRows(task, book, 1, 2);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.row, 1);
+    EXPECT_EQ(findCriterion(task, cp("МАССА")), nullptr);
+}
+
 TEST(CriteriaEdit, DeletingACriterionRemovesItsRulesAndTheMatrixKeepsTheOtherComparisons) {
     Task task = taskWithRules();
     EXPECT_EQ(deleteCriterionRecord(task, cp("Вес")), 2);

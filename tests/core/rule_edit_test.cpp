@@ -153,6 +153,40 @@ TEST(RuleEdit, RewritesAChangedRulesRowsInPlace) {
     EXPECT_EQ(task.rules.rowCount(), 5);
 }
 
+TEST(RuleEdit, TheDisplayRowsShowTheChosenWordOfTwoWithOneWeight) {
+    Task task = sampleTask();
+    // "Риск" now holds two words of weight 33: "Допустимый" first, then "Приемлемый".
+    ct& risk = task.ctList.front();
+    auto second = std::next(risk.words.begin());
+    ASSERT_EQ(second->word, cp("Допустимый"));
+    risk.words.insert_after(second, {cp("Приемлемый"), 33});
+
+    RuleInput simple = completeSimple();
+    simple.first.word = cp("Приемлемый");
+    Rule rule = task.ruleList.front(); // R1, a simple rule in rows 1 and 2, changed
+    fillRule(task, simple, rule);
+    EXPECT_EQ(rule.value, 33);
+    writeRuleRows(task, 1, rule, ',', chosenWords(simple));
+    EXPECT_EQ(task.rules.cell(1, 1), cp("Поставщик Желательно Равен Приемлемый"));
+    // Rows built from the record alone show the first word of that weight.
+    EXPECT_EQ(ruleDisplayRows(task, rule, ',').front(),
+              cp("Поставщик Желательно Равен Допустимый"));
+
+    RuleInput production = completeProduction();
+    production.first = {cp("Поставщик"), {}, cp("Равен"), true, cp("Приемлемый"), 0};
+    production.then = {cp("Поставщик"), cp("Должен быть"), cp("Равен"), true, cp("Допустимый"), 0};
+    Rule added;
+    fillRule(task, production, added);
+    const int first = appendRuleRows(task, added, ',', chosenWords(production));
+    EXPECT_EQ(task.rules.cell(first, 1), cp("Если Поставщик Равен Приемлемый"));
+    EXPECT_EQ(task.rules.cell(first + 1, 1), cp("То Поставщик Должен быть Равен Допустимый"));
+
+    // A row that shows no word box has no chosen word, whatever its word field holds.
+    production.then = {cp("Цена"), cp("Должен быть"), cp("Меньше"), false, cp("Приемлемый"), 900};
+    EXPECT_FALSE(chosenWords(production).value);
+    EXPECT_EQ(chosenWords(production).ifValue, cp("Приемлемый"));
+}
+
 TEST(RuleEdit, ValueControlsFollowTheCriterion) {
     Task task = sampleTask();
     const auto range = numberRange(task, cp("Цена"));

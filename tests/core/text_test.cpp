@@ -97,6 +97,33 @@ TEST(Codepage, AgreesWithTheSystemConverterOnEveryByte) {
     EXPECT_FALSE(toCp1251("\xff").has_value());
 }
 
+TEST(Codepage, LinesKeepEveryPathAndLeaveThoseThatFitAsTheyAre) {
+    const struct {
+        const char* path; // UTF-8
+        const char* line; // the line, shown as UTF-8
+    } cases[] = {
+        {"/home/user/Задача.lyr", "/home/user/Задача.lyr"},
+        {"C:\\Задачи\\50% скидка €.lyr", "C:\\Задачи\\50% скидка €.lyr"},
+        {"/home/文件/a.lyr", "?/home/%6587;%4EF6;/a.lyr"},
+        {"/tmp/5% 文.lyr", "?/tmp/5%25; %6587;.lyr"},
+        {"/tmp/😀.lyr", "?/tmp/%1F600;.lyr"},
+        {"/tmp/a\nb\r.lyr", "?/tmp/a%A;b%D;.lyr"},
+        {"?odd", "??odd"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string line = toCp1251Line(c.path);
+        EXPECT_EQ(toUtf8(line), c.line) << c.path;
+        EXPECT_EQ(fromCp1251Line(line), c.path) << c.line;
+    }
+    // A "%" that starts no well-formed escape stands for itself; without the mark, nothing is
+    // an escape.
+    EXPECT_EQ(fromCp1251Line("?a%zz;b%41"), "a%zz;b%41");
+    EXPECT_EQ(fromCp1251Line("?%D800;%110000;%;%1234567;"), "%D800;%110000;%;%1234567;");
+    EXPECT_EQ(fromCp1251Line("?%41;%0041;"), "AA");
+    EXPECT_EQ(fromCp1251Line("plain%41;"), "plain%41;");
+}
+
 TEST(ValueText, ShortDecimalsAgreeWithTheFifteenDigitRounding) {
     // Every value written the quick way must read as the general conversion would write it.
     for (double v : {0.1, 0.05, 1234.56, 0.0001, 0.00012, 999999999.5, 12.345678, 0.3 - 0.1,

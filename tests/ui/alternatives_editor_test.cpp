@@ -106,6 +106,11 @@ class AlternativesEditorTest : public QObject {
         QTest::newRow("duplicate")
             << 2 << QStringLiteral("стол") << int(ScriptedDialogs::Kind::Warning)
             << QStringLiteral("Альтернатива дублируется") << 0;
+        QTest::newRow("reserved")
+            << 2 << QStringLiteral("---конец Form2---") << int(ScriptedDialogs::Kind::Information)
+            << QStringLiteral(
+                   "Название «---конец Form2---» зарезервировано для формата файла задачи")
+            << 2;
     }
     void applyRefusesEmptyAndDuplicateNamesAndPointsAtTheRow() {
         QFETCH(int, row);

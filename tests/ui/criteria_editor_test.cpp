@@ -120,6 +120,9 @@ class CriteriaEditorTest : public QObject {
         QTest::newRow("duplicate")
             << 0 << QStringLiteral("ВИД") << int(ScriptedDialogs::Kind::Warning)
             << QStringLiteral("Название критерия дублируется");
+        QTest::newRow("reserved")
+            << 0 << QStringLiteral("$$$-#-$$$") << int(ScriptedDialogs::Kind::Information)
+            << QStringLiteral("Название «$$$-#-$$$» зарезервировано для формата файла задачи");
         QTest::newRow("fraction") << 2 << QStringLiteral("1.5")
                                   << int(ScriptedDialogs::Kind::Information)
                                   << QStringLiteral("Вес критерия должен быть целым числом");
@@ -174,6 +177,22 @@ class CriteriaEditorTest : public QObject {
         QVERIFY(weight && weight->alts.empty());
         QVERIFY(kestrova::findCriterion(task, cp("Стоимость")));
         QVERIFY(r3Text != task.rules.cell(3, 1));
+    }
+
+    void oneApplyExchangesTwoNamesWithTheirValues() {
+        ScriptedDialogs::install();
+        Editor editor({{QStringLiteral("Цена"), QStringLiteral("Ч"), QStringLiteral("50")},
+                       {QStringLiteral("Вес"), QStringLiteral("Ч"), QString()}});
+        QVERIFY(editor.found());
+        editor.session.task.critList.front().alts.front().value = 7; // Вес
+        editor.type(1, 0, QStringLiteral("Вес"));
+        editor.type(2, 0, QStringLiteral("Цена"));
+        QTRY_VERIFY(editor.apply->isEnabled());
+        QTest::mouseClick(editor.apply, Qt::LeftButton); // no message box
+        QVERIFY(!editor.apply->isEnabled());
+        const kestrova::crit* price = kestrova::findCriterion(editor.session.task, cp("Цена"));
+        QVERIFY(price);
+        QCOMPARE(price->alts.front().value, 7.0);
     }
 
     void deleteConfirmsWithThePluralAndKeepsTheMatrixInStep() {

@@ -242,6 +242,13 @@ class MainWindowTest : public QObject {
                  (QStringList{QStringLiteral("x"), QStringLiteral(" y "), QStringLiteral("z")}));
     }
 
+    void historyKeepsPathsWindows1251CannotHold() {
+        const QStringList paths{QStringLiteral("/tmp/文件.lyr"), QStringLiteral("/tmp/Задача.lyr")};
+        const std::string text = historyText(paths);
+        QCOMPARE(text, "?/tmp/%6587;%4EF6;.lyr\r\n" + kestrova::cp("/tmp/Задача.lyr") + "\r\n");
+        QCOMPARE(readHistoryText(text), paths);
+    }
+
     void openingAFourthFileDropsTheOldestAndAListedFileMovesFirst() {
         ShellFixture shell;
         TForm1& main = shell.createWindows();
