@@ -1,16 +1,38 @@
 #include "ui/companion_window.h"
 
+#include <QEvent>
+#include <QWindow>
+
 void WindowWithCompanion::attachCompanion(QWidget* companion) {
     Q_ASSERT(companion->parentWidget() == this);
     companion_ = companion;
     companion->setWindowFlags(companion->windowFlags() | Qt::Tool);
     companion->setAttribute(Qt::WA_ShowWithoutActivating);
+    companion->winId(); // its native window now, to watch for its exposure
+    companion->windowHandle()->installEventFilter(this);
+}
+
+bool WindowWithCompanion::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && companion_ && watched == companion_->windowHandle() &&
+        raisePending_ && companion_->windowHandle()->isExposed()) {
+        raisePending_ = false;
+        companion_->raise();
+    }
+    return KestrovaWindow::eventFilter(watched, event);
+}
+
+void WindowWithCompanion::changeEvent(QEvent* event) {
+    KestrovaWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && companion_ &&
+        companion_->isVisible())
+        companion_->raise();
 }
 
 void WindowWithCompanion::setVisible(bool visible) {
     if (!visible && companion_) companion_->hide();
     KestrovaWindow::setVisible(visible);
     if (!visible || !companion_ || !isVisible()) return;
+    raisePending_ = true;
     companion_->show();
     placeCompanion();
     companion_->raise();

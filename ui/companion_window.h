@@ -15,6 +15,10 @@
 //   modal would stay blocked by the window that opened the pair.
 // - It is shown without taking the activation, so the window keeps the focus as it opens; the
 //   pair hands the focus over with activateCompanion() and activateWindow().
+// - A window manager stacks a window that opens without the focus where it likes (openbox: just
+//   above the program's main window, under every dialog); the companion raises itself once the
+//   window manager has taken it on, when it is first exposed, and again whenever its window
+//   becomes active (a window manager raising the window alone would cover the companion).
 // - It is hidden before its window is hidden, and the window places it (placeCompanion).
 
 #include "ui/window_base.h"
@@ -34,6 +38,8 @@ class WindowWithCompanion : public KestrovaWindow {
     void setVisible(bool visible) override;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Moves the companion to its place beside this window.
     virtual void placeCompanion() = 0;
     // Makes the companion the active window (for a hand-over of the focus).
@@ -41,4 +47,5 @@ class WindowWithCompanion : public KestrovaWindow {
 
   private:
     QPointer<QWidget> companion_;
+    bool raisePending_ = false; // shown, not yet raised over the windows the manager put above
 };
