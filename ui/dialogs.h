@@ -5,11 +5,32 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class QPrinter;
 class QWidget;
+
+// What a save dialog is asked for. Every save dialog asks before it replaces an existing file
+// and refuses a name in a folder that does not exist. A name typed without an extension gets
+// the extension of the chosen file type inside the dialog, before those checks, so the
+// question is about the very file that will be written: callers take the returned name as it
+// is and add nothing to it.
+struct SaveFileRequest {
+    QString caption;
+    QString folder;              // where the dialog starts; empty for the current folder
+    QStringList fileTypes;       // "Text (*.ext)"; the first pattern gives the type's extension
+    QString fileType;            // in/out: the chosen type; empty or unknown means the first
+    bool refuseReadOnly = false; // a read-only file cannot be chosen
+};
+
+// The extension a file type gives to a name typed without one: "lyr" for
+// "Файлы сохранений (*.lyr)", "" when its first pattern has none.
+QString fileTypeSuffix(const QString& fileType);
+
+// Whether `path` is a file marked read-only (no write permission for its owner or for us).
+bool isReadOnlyFile(const QString& path);
 
 class DialogService {
   public:
@@ -22,11 +43,15 @@ class DialogService {
     virtual bool warningYesNo(QWidget* parent, const QString& text) = 0;
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
 
-    // File dialogs; an empty result means cancelled. `selectedFilter` is in/out.
+    // File dialogs; an empty result means cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
-    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                 const QString& filter, QString* selectedFilter) = 0;
+    // The save dialog: the name to write, with the extension of the chosen type when none was
+    // typed; `request.fileType` says the type chosen.
+    virtual QString saveFile(QWidget* parent, SaveFileRequest& request) = 0;
+    // The same for file types in one string separated by ";;" (`selectedFilter` in/out).
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter, QString* selectedFilter = nullptr);
 
     // The font dialog; false when cancelled.
     virtual bool chooseFont(QWidget* parent, QFont& font) = 0;

@@ -44,6 +44,7 @@ int main(int argc, char* argv[]) {
     clock.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    prepareToolkit();
     Session session;
     if (!session.setupStatus.ok()) {
         dialogs().error(nullptr, messageText(session.setupStatus.message));

@@ -165,12 +165,15 @@ void TForm1::setCaptionFile(const QString& path) {
 }
 
 QString TForm1::askSaveName() {
-    QString filter = taskFilter;
-    const QString folder = QFileInfo(currentFileName()).path();
-    QString path = dialogs().saveFileName(
-        this, dialogTitle, currentFileName().isEmpty() ? QString() : folder, taskFilter, &filter);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".lyr");
-    return path;
+    // The dialog puts ".lyr" on a bare name itself, so its question about replacing a file
+    // names the file written here; it refuses a read-only file.
+    SaveFileRequest request;
+    request.caption = dialogTitle;
+    if (!currentFileName().isEmpty()) request.folder = QFileInfo(currentFileName()).path();
+    request.fileTypes = QStringList{taskFilter};
+    request.fileType = taskFilter;
+    request.refuseReadOnly = true;
+    return dialogs().saveFile(this, request);
 }
 
 bool TForm1::writeTask(const QString& path) {

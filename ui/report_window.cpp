@@ -4,11 +4,12 @@
 #include "ui/dialogs.h"
 #include "ui/qt_text.h"
 #include "ui/results_style.h"
+#include "ui/task_files.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QSaveFile>
+#include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -18,12 +19,13 @@
 namespace {
 const QString rtfFilter = QStringLiteral("*.rtf (*.rtf)");
 const QString txtFilter = QStringLiteral("*.txt (*.txt)");
+const QString pdfFilter = QStringLiteral("*.pdf (*.pdf)");
 
 // A document of the view's text laid out in the view's font, for printing and PDF.
-void printInFont(const QTextEdit& source, QPrinter& printer) {
+void printInFont(const QTextEdit& source, QPagedPaintDevice& device) {
     std::unique_ptr<QTextDocument> document(source.document()->clone());
     document->setDefaultFont(source.font());
-    document->print(&printer);
+    document->print(&device);
 }
 } // namespace
 
@@ -97,26 +99,23 @@ std::vector<std::string> TForm13::paragraphs() const {
 }
 
 bool TForm13::writeFile(const QString& path, const std::string& bytes) {
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                             static_cast<qint64>(bytes.size()) &&
-                         file.commit();
-    if (!written)
+    const kestrova::Status status = writeOutputFile(session_, path, bytes);
+    if (!status.ok())
         dialogs().error(
-            this, QStringLiteral("Не удалось записать файл %1:\n%2").arg(path, file.errorString()));
-    return written;
+            this,
+            QStringLiteral("Не удалось записать файл %1:\n%2").arg(path, systemReason(status)));
+    return status.ok();
 }
 
 void TForm13::N2Click() {
-    QString filter = plainText_ ? txtFilter : rtfFilter;
-    QString path = dialogs().saveFileName(this, QStringLiteral("Выберите имя файла"), QString(),
-                                          rtfFilter + QStringLiteral(";;") + txtFilter, &filter);
+    SaveFileRequest request;
+    request.caption = QStringLiteral("Выберите имя файла");
+    request.fileTypes = QStringList{rtfFilter, txtFilter};
+    request.fileType = plainText_ ? txtFilter : rtfFilter;
+    // The dialog gives a bare name the extension of the type chosen in it ("rtf" or "txt").
+    const QString path = dialogs().saveFile(this, request);
     if (path.isEmpty()) return;
-    plainText_ = filter.startsWith(QStringLiteral("*.txt"));
-    // The default extension follows the chosen file type when the name has none.
-    if (QFileInfo(path).suffix().isEmpty())
-        path += plainText_ ? QStringLiteral(".txt") : QStringLiteral(".rtf");
+    plainText_ = request.fileType == txtFilter;
     const std::vector<std::string> lines = paragraphs();
     if (plainText_) {
         std::string text;
@@ -147,18 +146,22 @@ void TForm13::N3Click() {
 }
 
 void TForm13::PdfExportClick() {
-    QString filter = QStringLiteral("*.pdf (*.pdf)");
-    QString path =
-        dialogs().saveFileName(this, QStringLiteral("Экспорт в PDF"), QString(), filter, &filter);
+    SaveFileRequest request;
+    request.caption = QStringLiteral("Экспорт в PDF");
+    request.fileTypes = QStringList{pdfFilter};
+    request.fileType = pdfFilter;
+    const QString path = dialogs().saveFile(this, request);
     if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(path);
-    pdf.setDocName(QString());
-    printInFont(*view_, pdf);
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
-        dialogs().error(this, QStringLiteral("Не удалось записать файл %1").arg(path));
+    // Laid out in memory and written like every other file, so a failed write leaves the old
+    // file whole and is reported.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle(QString());
+        printInFont(*view_, writer);
+    }
+    writeFile(path, pdf.data().toStdString());
 }
 
 void TForm13::N5Click() {

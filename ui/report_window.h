@@ -39,6 +39,7 @@ class TForm13 : public KestrovaWindow {
   private:
     void buildMenu();
     std::vector<std::string> paragraphs() const;
+    // Replaces the file whole (or leaves it as it was) and reports a failure with the reason.
     bool writeFile(const QString& path, const std::string& bytes);
 
     QTextEdit* view_ = nullptr;   // RichEdit1

@@ -9,9 +9,41 @@
 #include "ui/settings_window.h"
 #include "ui/task_files.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QWidget>
 
 namespace {
+
+// Gives every widget, as it is polished before it first shows, the hint time of the program
+// unless it has a time of its own.
+class HintTimes : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->toolTipDuration() < 0) widget->setToolTipDuration(hintHidePause);
+        }
+        return false;
+    }
+};
+
+bool installQtTranslation() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                  QCoreApplication::applicationDirPath()}) {
+        if (translator->load(QStringLiteral("qtbase_ru"), folder))
+            return QCoreApplication::installTranslator(translator);
+    }
+    delete translator;
+    return false;
+}
 
 void removeTemporaryFiles(Session& session) {
     kestrova::removeTemporaryFiles(nativePath(session.programFolder), session.fileSystem());
@@ -49,6 +81,12 @@ void openFirstTask(Session& session, Forms& forms, const QStringList& arguments)
 }
 
 } // namespace
+
+bool prepareToolkit() {
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(new HintTimes(application));
+    return installQtTranslation();
+}
 
 void startProgram(Session& session, Forms& forms, const QStringList& arguments) {
     removeTemporaryFiles(session);

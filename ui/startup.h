@@ -6,6 +6,16 @@
 class Session;
 struct Forms;
 
+// How long a shown hint (tool tip) stays before it disappears, in milliseconds.
+constexpr int hintHidePause = 3000;
+
+// The window toolkit set up for the program, once the application object exists and before
+// any window or box: Qt's own texts (standard dialogs, context menus, its error texts) in
+// Russian from qtbase_ru.qm, taken from Qt's translations folder or else from the copy beside
+// the program; and every hint disappearing hintHidePause after it showed. False when no
+// Russian translation of Qt was found (Qt's texts then stay English).
+bool prepareToolkit();
+
 // Everything from the removal of stale temporary files to the moment the main window can be
 // shown: the eighteen windows are created, the recent files, the dictionary and the settings
 // are loaded in the windows' order, and then the autosave of a run that did not end properly

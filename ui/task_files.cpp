@@ -8,6 +8,9 @@
 #include "ui/qt_text.h"
 #include "ui/session.h"
 
+#include <cerrno>
+#include <unistd.h>
+
 using kestrova::SealedFileRole;
 using kestrova::SealedRead;
 using kestrova::Status;
@@ -73,6 +76,37 @@ Status readSideFile(Session& session, const char* name, SealedFileRole role, Sea
 
 Status writeSideFile(Session& session, const char* name, std::string_view text) {
     return writeSealed(session, session.programFile(name), text);
+}
+
+Status writeOutputFile(Session& session, const QString& path, std::string_view bytes) {
+    kestrova::FileSystem& fs = session.fileSystem();
+    const std::string target = nativePath(path);
+    const std::string folder = kestrova::folderOf(target);
+    // One name per running program: two programs saving into one folder do not meet.
+    const std::string part = folder + ".~kestrova-" + std::to_string(::getpid()) + ".part";
+    std::unique_ptr<kestrova::WritableFile> file;
+    Status status = fs.create(part, 0666, file);
+    if (!status.ok()) return status;
+    std::size_t written = 0;
+    status = file->write(bytes.data(), bytes.size(), written);
+    if (status.ok() && written < bytes.size())
+        status = kestrova::ioFailure("Ошибка записи в файл", part, ENOSPC); // the device is full
+    if (status.ok()) status = file->sync();
+    const Status closed = file->close();
+    if (status.ok()) status = closed;
+    if (status.ok()) status = fs.rename(part, target);
+    if (!status.ok()) {
+        fs.remove(part);
+        return status;
+    }
+    return fs.syncFolder(folder);
+}
+
+QString systemReason(const Status& status) {
+    // The file layer's messages end with ": " and the reason.
+    const QString message = messageText(status.message);
+    const qsizetype colon = message.lastIndexOf(QStringLiteral(": "));
+    return colon < 0 ? message : message.mid(colon + 2);
 }
 
 Status removeProgramFile(Session& session, const char* name) {

@@ -38,5 +38,14 @@ kestrova::Status readSideFile(Session& session, const char* name, kestrova::Seal
 // Writes a side file of the program folder sealed, replacing the old one in one step.
 kestrova::Status writeSideFile(Session& session, const char* name, std::string_view text);
 
+// Writes `bytes` (a saved report, an export) under `path` the crash-safe way through the
+// session's file layer: a new file beside it, forced to the device, then renamed over the old
+// one. On failure the old file stays as it was and no new file is left behind; Io names the
+// file and the system's reason.
+kestrova::Status writeOutputFile(Session& session, const QString& path, std::string_view bytes);
+
+// The system's reason in a file layer failure ("No space left on device").
+QString systemReason(const kestrova::Status& status);
+
 // Deletes a file of the program folder; a missing file is not an error.
 kestrova::Status removeProgramFile(Session& session, const char* name);

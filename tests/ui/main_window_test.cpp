@@ -190,6 +190,13 @@ class MainWindowTest : public QObject {
         shell.open(saved);
         QCOMPARE(shell.session->task.alternatives.cell(0, 0), std::string("A1"));
         QVERIFY(shell.dialogs.scriptDone());
+        // The dialog itself was given the extension (so it asks about replacing task.lyr, not
+        // task) and told to refuse read-only files.
+        QCOMPARE(shell.dialogs.savesAsked().size(), 2u);
+        for (const ScriptedDialogs::SaveAsked& asked : shell.dialogs.savesAsked()) {
+            QCOMPARE(asked.suffix, QStringLiteral("lyr"));
+            QVERIFY(asked.request.refuseReadOnly);
+        }
     }
 
     void saveWritesTheCurrentFileAndSaveAsMovesTheRecentList() {

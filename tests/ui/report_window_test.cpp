@@ -1,22 +1,26 @@
 // The report window: saving as rich text and as plain text, printing all or the selection,
-// exporting PDF in the view's font, the font command and its shortcuts.
+// exporting PDF in the view's font, writes that fail, the font command and its shortcuts.
 
 #include "../core/studio_task.h"
 #include "scripted_dialogs.h"
 
 #include "model/evaluation.h"
 #include "report/report.h"
+#include "storage/faulty_file_system.h"
 #include "ui/forms.h"
 #include "ui/main_window.h"
 #include "ui/report_window.h"
 #include "ui/session.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace kestrova;
@@ -38,12 +42,16 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// How a write of the report fails in the tests.
+enum Fault { DiskFull, RenameRefused, FolderGone, FolderInTheWay };
+
 } // namespace
 
 class ReportWindowTest : public QObject {
     Q_OBJECT
 
-    Session session_;
+    FaultyFileSystem files_; // healthy unless a test says otherwise
+    Session session_{files_};
     Forms forms_;
     std::unique_ptr<TForm1> main_;
     TForm13* window_ = nullptr;
@@ -92,6 +100,9 @@ class ReportWindowTest : public QObject {
         script.expectSaveFile(QString()); // cancelled: nothing written
         window_->N2Click();
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
+        // The dialog opens on the type last chosen, whose extension it gives to a bare name.
+        QCOMPARE(script.savesAsked().back().request.fileType, QStringLiteral("*.txt (*.txt)"));
+        QCOMPARE(script.savesAsked().back().suffix, QStringLiteral("txt"));
         QVERIFY(script.scriptDone());
     }
 
@@ -148,6 +159,71 @@ class ReportWindowTest : public QObject {
         QVERIFY(pdf.startsWith("%PDF"));
         QVERIFY(pdf.contains("DejaVuSansMono"));
         QVERIFY(script.scriptDone());
+    }
+
+    void aWriteThatFailsKeepsTheOldFileAndSaysWhy_data() {
+        QTest::addColumn<QString>("type"); // the file type saved, "pdf" for the export
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("error");
+        for (const char* type : {"pdf", "rtf", "txt"}) {
+            QTest::addRow("%s, disk full", type)
+                << QString::fromLatin1(type) << int(DiskFull) << ENOSPC;
+            QTest::addRow("%s, rename refused", type)
+                << QString::fromLatin1(type) << int(RenameRefused) << EIO;
+        }
+        QTest::newRow("pdf, folder gone") << QStringLiteral("pdf") << int(FolderGone) << ENOENT;
+        QTest::newRow("txt, folder gone") << QStringLiteral("txt") << int(FolderGone) << ENOENT;
+        QTest::newRow("pdf, a folder in the way")
+            << QStringLiteral("pdf") << int(FolderInTheWay) << EISDIR;
+    }
+    void aWriteThatFailsKeepsTheOldFileAndSaysWhy() {
+        QFETCH(QString, type);
+        QFETCH(int, fault);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const bool oldFileKept = fault == DiskFull || fault == RenameRefused;
+        const QString target = dir.filePath(
+            (fault == FolderGone ? QStringLiteral("gone/old.") : QStringLiteral("old.")) + type);
+        if (fault == FolderInTheWay) QVERIFY(QDir().mkpath(target));
+        if (oldFileKept) {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the old file");
+        }
+        if (fault == DiskFull) files_.failWritesAfter(100);
+        if (fault == RenameRefused) files_.failRenames(error);
+
+        ScriptedDialogs& script = ScriptedDialogs::install();
+        const bool pdf = type == QLatin1String("pdf");
+        script.expectSaveFile(target, pdf ? QString() : QStringLiteral("*.%1 (*.%1)").arg(type));
+        script.expect(ScriptedDialogs::Kind::Error);
+        if (pdf)
+            window_->PdfExportClick();
+        else
+            window_->N2Click();
+        files_.heal();
+
+        QVERIFY(script.scriptDone());
+        QCOMPARE(script.lastText(), QStringLiteral("Не удалось записать файл %1:\n%2")
+                                        .arg(target, QString::fromLocal8Bit(std::strerror(error))));
+        if (oldFileKept) QCOMPARE(fileBytes(target), QByteArray("the old file"));
+        // Nothing half-written is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 oldFileKept ? QStringList{QFileInfo(target).fileName()} : QStringList{});
+    }
+
+    void aReadOnlyReportFileIsReplacedWhole() {
+        const QString target = path("locked.pdf");
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old file");
+        old.close();
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
+        ScriptedDialogs& script = ScriptedDialogs::install();
+        script.expectSaveFile(path("locked"));
+        window_->PdfExportClick();
+        QVERIFY(script.scriptDone());
+        QVERIFY(fileBytes(target).startsWith("%PDF"));
     }
 
     void altXClosesAndAltF4DoesNot() {

@@ -54,16 +54,30 @@ bool ScriptedDialogs::message(Kind kind, const QString& text) {
     return entry && entry->yes;
 }
 
-QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString&, const QString&) {
+QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString&,
+                                      const QString&) {
     const auto entry = take(Kind::OpenFile, caption);
     return entry ? entry->path : QString();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString&,
-                                      const QString&, QString* selectedFilter) {
-    const auto entry = take(Kind::SaveFile, caption);
-    if (entry && selectedFilter && !entry->filter.isEmpty()) *selectedFilter = entry->filter;
-    return entry ? entry->path : QString();
+QString ScriptedDialogs::saveFile(QWidget*, SaveFileRequest& request) {
+    SaveAsked asked{request, {}};
+    const auto entry = take(Kind::SaveFile, request.caption);
+    if (!request.fileTypes.contains(request.fileType))
+        request.fileType = request.fileTypes.value(0);
+    if (entry && !entry->filter.isEmpty()) {
+        if (!request.fileTypes.contains(entry->filter))
+            QTest::qFail(qPrintable(QStringLiteral("file type not offered: ") + entry->filter),
+                         __FILE__, __LINE__);
+        request.fileType = entry->filter;
+    }
+    asked.suffix = fileTypeSuffix(request.fileType);
+    savesAsked_.push_back(asked);
+    if (!entry || entry->path.isEmpty()) return QString();
+    QString path = entry->path;
+    if (!asked.suffix.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        path += QLatin1Char('.') + asked.suffix;
+    return path;
 }
 
 bool ScriptedDialogs::chooseFont(QWidget*, QFont& font) {

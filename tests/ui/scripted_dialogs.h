@@ -11,10 +11,21 @@
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 class ScriptedDialogs : public DialogService {
-public:
-    enum class Kind { Information, Error, Warning, WarningYesNo, Confirm, OpenFile, SaveFile, Font, Print };
+  public:
+    enum class Kind {
+        Information,
+        Error,
+        Warning,
+        WarningYesNo,
+        Confirm,
+        OpenFile,
+        SaveFile,
+        Font,
+        Print
+    };
 
     // Installs a fresh scripted service as the program's and returns it.
     static ScriptedDialogs& install();
@@ -22,6 +33,9 @@ public:
     // Script: one entry per box or dialog, in the order they will show.
     ScriptedDialogs& expect(Kind kind, bool yes = true);
     ScriptedDialogs& expectOpenFile(const QString& path); // empty: cancelled
+    // The save dialog: `path` typed (empty: cancelled) with file type `filter` chosen (empty:
+    // the type it was opened with). As the real dialog does, a name without an extension gets
+    // the chosen type's one.
     ScriptedDialogs& expectSaveFile(const QString& path, const QString& filter = {});
     ScriptedDialogs& expectFont(std::optional<QFont> font);
     ScriptedDialogs& expectPrint(bool accepted, bool selectionOnly = false);
@@ -31,18 +45,27 @@ public:
     QString lastText() const { return texts_.isEmpty() ? QString() : texts_.last(); }
     bool scriptDone() const { return script_.empty(); }
 
+    // Every save dialog asked for, as the caller set it up (`fileType` is the one it opened
+    // with), and the extension it then gave to a name typed without one.
+    struct SaveAsked {
+        SaveFileRequest request;
+        QString suffix;
+    };
+    const std::vector<SaveAsked>& savesAsked() const { return savesAsked_; }
+
     void information(QWidget*, const QString& text) override { message(Kind::Information, text); }
     void error(QWidget*, const QString& text) override { message(Kind::Error, text); }
     void warning(QWidget*, const QString& text) override { message(Kind::Warning, text); }
-    bool warningYesNo(QWidget*, const QString& text) override { return message(Kind::WarningYesNo, text); }
+    bool warningYesNo(QWidget*, const QString& text) override {
+        return message(Kind::WarningYesNo, text);
+    }
     bool confirm(QWidget*, const QString& text) override { return message(Kind::Confirm, text); }
     QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
-    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&,
-                         QString* selectedFilter) override;
+    QString saveFile(QWidget*, SaveFileRequest& request) override;
     bool chooseFont(QWidget*, QFont& font) override;
     bool choosePrinter(QWidget*, QPrinter&, bool, bool& selectionOnly) override;
 
-private:
+  private:
     struct Entry {
         Kind kind;
         bool yes = true;
@@ -58,4 +81,5 @@ private:
 
     std::deque<Entry> script_;
     QStringList texts_;
+    std::vector<SaveAsked> savesAsked_;
 };
