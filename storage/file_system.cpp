@@ -20,9 +20,16 @@ std::string pathForMessage(const std::string& path) {
     return toCp1251(path).value_or(path);
 }
 
+// The system's reason comes in the locale's encoding (UTF-8 on a Russian desktop, where it is
+// Russian), while messages are Windows-1251.
+std::string systemReason(int error) {
+    const char* reason = std::strerror(error);
+    return toCp1251(reason).value_or(std::string(reason));
+}
+
 Status ioFailure(const char* whatUtf8, const std::string& path, int error) {
     return Status::failure(StatusKind::Io,
-                           cp(whatUtf8) + " " + pathForMessage(path) + ": " + std::strerror(error));
+                           cp(whatUtf8) + " " + pathForMessage(path) + ": " + systemReason(error));
 }
 
 namespace {

@@ -83,7 +83,8 @@ std::string folderOf(const std::string& path);
 // A path as message text (Windows-1251 when it converts, the bytes as they are otherwise).
 std::string pathForMessage(const std::string& path);
 
-// An Io failure naming `path`, with `what` before it and the system's reason for `error`.
+// An Io failure naming `path`, with `what` before it and the system's reason for `error`
+// (converted from the locale's UTF-8 to Windows-1251 like every message).
 Status ioFailure(const char* whatUtf8, const std::string& path, int error);
 
 } // namespace kestrova
