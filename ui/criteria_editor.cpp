@@ -32,7 +32,7 @@ using kestrova::cp;
 
 namespace {
 constexpr int panelHeight = 70;
-constexpr int minimumButtonWidth = 100;
+constexpr int buttonWidth = 100;
 constexpr int buttonHeight = 25;
 constexpr int weightColumnWidth = 26;
 constexpr int cellIndent = 2; // cells are drawn 2 pixels in from their left and top edges
@@ -127,6 +127,7 @@ TForm3::TForm3(Session& session, Forms& forms, QWidget* parent)
     setWindowTitle(QStringLiteral("Критерии"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     setMinimumSize(250, 200);
+    resize(330, 360);
 
     StringGrid1 = new QTableWidget(1, 3, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -192,13 +193,18 @@ TForm3::TForm3(Session& session, Forms& forms, QWidget* parent)
     BitBtn6 = button("BitBtn6", QStringLiteral("Вычислить веса"));
     BitBtn1->setEnabled(false);
     BitBtn3->setEnabled(false);
-    // The buttons are as wide as the widest caption needs, and the window wide enough for them.
-    buttonWidth_ = minimumButtonWidth;
-    for (const QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn5, BitBtn4, BitBtn6})
-        buttonWidth_ = std::max(buttonWidth_, b->sizeHint().width());
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn5, BitBtn4, BitBtn6})
-        b->setFixedWidth(buttonWidth_);
-    resize(std::max(330, 3 * buttonWidth_ + 4 * 8), 360);
+    // The buttons keep their width (three in a row fit the window's first width); their
+    // captions take a font in which the longest fits beside the button's margins.
+    const QString longest = QStringLiteral("Ввести значения");
+    const int margins =
+        BitBtn3->sizeHint().width() - BitBtn3->fontMetrics().horizontalAdvance(longest);
+    const QFont captionFont = fittedFont(
+        Panel1->font(), {longest, QStringLiteral("Вычислить веса"), QStringLiteral("Применить")},
+        buttonWidth - margins);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn5, BitBtn4, BitBtn6}) {
+        b->setFont(captionFont);
+        b->setFixedWidth(buttonWidth);
+    }
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
@@ -268,12 +274,12 @@ void TForm3::resizeEvent(QResizeEvent* event) {
     StringGrid1->setColumnWidth(kestrova::critTypeCol, 35);
     StringGrid1->setColumnWidth(kestrova::critWeightCol, weightColumnWidth);
     Panel1->setGeometry(0, h - panelHeight, w, panelHeight);
-    const int gap = std::max((w - 3 * buttonWidth_) / 4, 0);
+    const int gap = std::max((w - 3 * buttonWidth) / 4, 0);
     const QPushButton* upper[] = {BitBtn5, BitBtn4, BitBtn6};
     const QPushButton* lower[] = {BitBtn1, BitBtn3, BitBtn2};
     for (int i = 0; i < 3; ++i) {
-        const_cast<QPushButton*>(upper[i])->move(gap + i * (buttonWidth_ + gap), 6);
-        const_cast<QPushButton*>(lower[i])->move(gap + i * (buttonWidth_ + gap), 38);
+        const_cast<QPushButton*>(upper[i])->move(gap + i * (buttonWidth + gap), 6);
+        const_cast<QPushButton*>(lower[i])->move(gap + i * (buttonWidth + gap), 38);
     }
     if (TypeBox->isVisible()) {
         TypeBox->hide();

@@ -62,7 +62,6 @@ class TForm3 : public KestrovaWindow {
     bool tableKey(int key);
 
     QTableWidget* StringGrid1;
-    int buttonWidth_ = 0; // every button's, as its widest caption needs
     QComboBox* TypeBox;
     QWidget* Panel1;
     QPushButton* BitBtn1;
