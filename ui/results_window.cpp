@@ -120,7 +120,7 @@ QWidget* TForm11::buildBottomStrip() {
     const auto button = [this, &left](const char* name, const QStringList& captions, int width) {
         auto* b = new QPushButton(captions.front(), bottom_);
         b->setObjectName(QString::fromLatin1(name));
-        b->setFont(font());
+        b->setFont(sizedFont(font(), font().pointSize(), false)); // set, not inherited
         for (const QString& caption : captions) {
             b->setText(caption);
             width = std::max(width, b->sizeHint().width());

@@ -313,6 +313,17 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
             results->Lock1Click();
             QCOMPARE(results->fixedRow(), 1);
             faults << clippedTexts(results);
+            // The buttons take the normal font and end left of the strip's maximum text.
+            auto* strip = results->findChild<QLabel*>(QStringLiteral("Panel2"));
+            QVERIFY(strip);
+            const int textLeft = strip->contentsRect().right() -
+                                 strip->fontMetrics().horizontalAdvance(strip->text());
+            for (auto* button : strip->findChildren<QPushButton*>()) {
+                QCOMPARE(button->font().bold(), results->font().bold());
+                if (button->geometry().right() >= textLeft)
+                    faults << describe(button, button->text()) +
+                                  QStringLiteral(" covers \"%1\"").arg(strip->text());
+            }
             QTest::mouseClick(rows, Qt::LeftButton, {}, ResultsRows::nameRect(2).center());
             QCOMPARE(results->selectedRow(), 2);
             results->N2Click();
