@@ -8,6 +8,7 @@
 #include "ui/dictionary_editor.h"
 #include "ui/forms.h"
 #include "ui/qt_text.h"
+#include "ui/readable_text.h"
 #include "ui/session.h"
 #include "ui/value_rows.h"
 #include "ui/verbal_values.h"
@@ -51,6 +52,7 @@ TForm9::TForm9(Session& session, Forms& forms, QWidget* parent)
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
     ListBox2->setGeometry(0, 0, pickerWidth - markWidth, Panel1->height());
     ListBox2->setPalette(silver);
+    keepTextReadableWhenDisabled(ListBox2);
     ListBox2->setUniformItemSizes(true);
     ListBox2->installEventFilter(this);
     connect(ListBox2, &QListWidget::itemDoubleClicked, this,
@@ -68,6 +70,7 @@ TForm9::TForm9(Session& session, Forms& forms, QWidget* parent)
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setFrameShape(QFrame::NoFrame);
+    keepTextReadableWhenDisabled(StringGrid1);
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));

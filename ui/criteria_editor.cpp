@@ -7,6 +7,7 @@
 #include "ui/forms.h"
 #include "ui/preference_picker.h"
 #include "ui/qt_text.h"
+#include "ui/readable_text.h"
 #include "ui/session.h"
 #include "ui/value_dispatch.h"
 #include "ui/value_table.h"
@@ -14,11 +15,13 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -31,6 +34,8 @@ namespace {
 constexpr int panelHeight = 70;
 constexpr int buttonWidth = 100;
 constexpr int buttonHeight = 25;
+constexpr int weightColumnWidth = 26;
+constexpr int cellIndent = 2; // cells are drawn 2 pixels in from their left and top edges
 
 // The widget shows table rows from 1 on: widget row i is table row i + 1.
 int tableRowOf(int widgetRow) {
@@ -46,6 +51,74 @@ QString typeHint(const QString& letter) {
     if (letter == QStringLiteral("В")) return QStringLiteral("Вербальный");
     return {};
 }
+
+// The cells: the type column centred, the others left-aligned 2 pixels in from the cell's
+// left and top edges, clipped to the cell and never shortened with an ellipsis.
+class CriteriaCellDelegate : public LiveEditDelegate {
+  public:
+    using LiveEditDelegate::LiveEditDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget* widget = cell.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        painter->save();
+        painter->setClipRect(cell.rect);
+        painter->setFont(cell.font);
+        const QPalette::ColorGroup group =
+            cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected
+                                                      ? QPalette::HighlightedText
+                                                      : QPalette::Text));
+        if (index.column() == kestrova::critTypeCol)
+            painter->drawText(cell.rect, Qt::AlignCenter, text);
+        else
+            painter->drawText(cell.rect.adjusted(cellIndent, cellIndent, 0, 0),
+                              Qt::AlignLeft | Qt::AlignTop, text);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QFontMetrics metrics(option.font);
+        // The indent, the text and the grid line.
+        return {cellIndent + metrics.horizontalAdvance(index.data().toString()) + 1,
+                LiveEditDelegate::sizeHint(option, index).height()};
+    }
+};
+
+// The header row: its texts centred in their cells, without the style's margins (the weight
+// column is narrow).
+class CriteriaHeader : public QHeaderView {
+  public:
+    explicit CriteriaHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QStyleOptionHeader section;
+        initStyleOption(&section);
+        section.rect = rect;
+        section.section = logicalIndex;
+        style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);
+        painter->save();
+        painter->setPen(palette().color(QPalette::ButtonText));
+        painter->drawText(rect.adjusted(0, 0, -1, 0), Qt::AlignCenter, sectionText(logicalIndex));
+        painter->restore();
+    }
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        return {fontMetrics().horizontalAdvance(sectionText(logicalIndex)) + 1, size.height()};
+    }
+
+  private:
+    QString sectionText(int logicalIndex) const {
+        return model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    }
+};
 } // namespace
 
 TForm3::TForm3(Session& session, Forms& forms, QWidget* parent)
@@ -58,6 +131,12 @@ TForm3::TForm3(Session& session, Forms& forms, QWidget* parent)
 
     StringGrid1 = new QTableWidget(1, 3, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setHorizontalHeader(new CriteriaHeader(StringGrid1));
+    // The weight column is 26 pixels wide: its font is one in which a weight of 100 and the
+    // column's title fit.
+    StringGrid1->setFont(
+        fittedFont(font(), {{QStringLiteral("100"), weightColumnWidth - cellIndent - 1},
+                            {QStringLiteral(" Вес"), weightColumnWidth - 1}}));
     StringGrid1->verticalHeader()->hide();
     StringGrid1->verticalHeader()->setDefaultSectionSize(18);
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -68,7 +147,7 @@ TForm3::TForm3(Session& session, Forms& forms, QWidget* parent)
     QPalette silver = StringGrid1->palette();
     silver.setColor(QPalette::Base, QColor(192, 192, 192));
     StringGrid1->setPalette(silver);
-    auto* editor = new LiveEditDelegate(StringGrid1);
+    auto* editor = new CriteriaCellDelegate(StringGrid1);
     StringGrid1->setItemDelegate(editor);
     connect(editor, &LiveEditDelegate::textEdited, this,
             [this](int row, int column, const QString& text) {
@@ -103,7 +182,7 @@ TForm3::TForm3(Session& session, Forms& forms, QWidget* parent)
         auto* b = new QPushButton(caption, Panel1);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
-        b->resize(buttonWidth, buttonHeight);
+        b->setFixedHeight(buttonHeight);
         return b;
     };
     BitBtn1 = button("BitBtn1", QStringLiteral("&Применить"));
@@ -114,6 +193,18 @@ TForm3::TForm3(Session& session, Forms& forms, QWidget* parent)
     BitBtn6 = button("BitBtn6", QStringLiteral("Вычислить веса"));
     BitBtn1->setEnabled(false);
     BitBtn3->setEnabled(false);
+    // The buttons keep their width (three in a row fit the window's first width); their
+    // captions take a font in which the longest fits beside the button's margins.
+    const QString longest = QStringLiteral("Ввести значения");
+    const int margins =
+        BitBtn3->sizeHint().width() - BitBtn3->fontMetrics().horizontalAdvance(longest);
+    const QFont captionFont = fittedFont(
+        Panel1->font(), {longest, QStringLiteral("Вычислить веса"), QStringLiteral("Применить")},
+        buttonWidth - margins);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn5, BitBtn4, BitBtn6}) {
+        b->setFont(captionFont);
+        b->setFixedWidth(buttonWidth);
+    }
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
@@ -181,7 +272,7 @@ void TForm3::resizeEvent(QResizeEvent* event) {
     StringGrid1->setGeometry(0, 0, w, h - panelHeight);
     StringGrid1->setColumnWidth(kestrova::critNameCol, StringGrid1->width() - 85);
     StringGrid1->setColumnWidth(kestrova::critTypeCol, 35);
-    StringGrid1->setColumnWidth(kestrova::critWeightCol, 26);
+    StringGrid1->setColumnWidth(kestrova::critWeightCol, weightColumnWidth);
     Panel1->setGeometry(0, h - panelHeight, w, panelHeight);
     const int gap = std::max((w - 3 * buttonWidth) / 4, 0);
     const QPushButton* upper[] = {BitBtn5, BitBtn4, BitBtn6};

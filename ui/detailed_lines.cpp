@@ -106,7 +106,10 @@ void DetailedLines::paintValue(QPainter& painter, int n, bool upper) const {
 void DetailedLines::paintLine(QPainter& painter, int n) const {
     painter.setFont(nameFont_);
     painter.setPen(Qt::black);
-    painter.drawText(nameRect(n), Qt::AlignLeft | Qt::AlignVCenter, name(n));
+    // A name longer than its column ends in an ellipsis (its hint shows it whole).
+    const QRect names = nameRect(n);
+    painter.drawText(names, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(name(n), Qt::ElideRight, names.width()));
     if (paired()) paintValue(painter, n, true);
     paintValue(painter, n, false);
     painter.setFont(valueFont_);

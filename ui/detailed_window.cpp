@@ -4,6 +4,7 @@
 #include "ui/detailed_lines.h"
 #include "ui/forms.h"
 #include "ui/qt_text.h"
+#include "ui/readable_text.h"
 #include "ui/results_style.h"
 #include "ui/results_window.h"
 #include "ui/session.h"
@@ -100,8 +101,11 @@ QWidget* TForm12::buildBottom() {
     return panel;
 }
 
+// The names take the bold 13-point font, or a smaller one down to 10 points; a name longer
+// still is shortened with an ellipsis and shows whole in the label's hint, so no name runs
+// up to the total beside it.
 void TForm12::fillHeader(const QString& names, const QString& totals) {
-    names_->setText(names);
+    setFittedText(names_, names, sizedFont(font(), 13, true), 10);
     totals_->setText(totals);
     maximum_->setText(maximumDigits(qtText(forms_.form11->view().maximumText)));
 }

@@ -5,6 +5,7 @@
 #include "ui/dialogs.h"
 #include "ui/dictionary_file_ops.h"
 #include "ui/qt_text.h"
+#include "ui/readable_text.h"
 #include "ui/session.h"
 
 #include <QGuiApplication>
@@ -190,6 +191,7 @@ void TForm10::buildControls() {
     grid_->setItemDelegate(cellDelegate_);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
+    keepTextReadableWhenDisabled(grid_);
     connect(grid_, &QTableWidget::itemChanged, this, &TForm10::typed);
 
     browsePanel_ = new QWidget(this);

@@ -5,6 +5,7 @@
 #include "ui/criteria_editor.h"
 #include "ui/forms.h"
 #include "ui/qt_text.h"
+#include "ui/readable_text.h"
 #include "ui/session.h"
 #include "ui/value_rows.h"
 
@@ -40,6 +41,12 @@ void TForm5::fillRows(const kestrova::crit& criterion) {
     clearRows(ScrollBox1);
     QWidget* area = scrollContent(ScrollBox1);
     const int rows = task.alternatives.rowCount();
+    // The value labels take the room right of the bars, in a font of 10 points or, where "100"
+    // would not fit there, a narrower one: the text never runs into its bar.
+    constexpr int valueLeft = 543;
+    QFont valueFont = area->font();
+    valueFont.setPointSize(10);
+    valueFont = fittedFont(valueFont, {QStringLiteral("100")}, area->width() - valueLeft);
     for (int i = 0; i < rows; ++i) {
         const std::string& name = task.alternatives.cell(i, 0);
         const kestrova::alt* cell = kestrova::findCell(criterion, name);
@@ -50,7 +57,8 @@ void TForm5::fillRows(const kestrova::crit& criterion) {
         bar->setValue(kestrova::barPosition(cell ? cell->value : -1));
         auto* label = new QLabel(QString::number(bar->value()), area);
         label->setObjectName(QStringLiteral("TLab%1").arg(i));
-        label->setGeometry(543, rowTop(i), 20, 30);
+        label->setFont(valueFont);
+        label->setGeometry(valueLeft, rowTop(i), area->width() - valueLeft, 30);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // Attached after the position is set: showing the window stores nothing.
         connect(bar, &QSlider::valueChanged, this, [this, bar] { N2Click(bar); });

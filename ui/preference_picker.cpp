@@ -2,12 +2,14 @@
 
 #include "ui/forms.h"
 #include "ui/qt_text.h"
+#include "ui/readable_text.h"
 #include "ui/weights_window.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -70,12 +72,19 @@ TForm17::TForm17(Session& session, Forms& forms, QWidget* parent)
 void TForm17::fillScale() {
     // The header cell of row 0, column 0.
     grid_->setCornerButtonEnabled(false);
+    // Column 0 is 80 pixels wide: its texts take a font in which the longest fits beside the
+    // header's margins.
+    const int margin = grid_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid_);
+    const QFont labelFont =
+        fittedFont(grid_->font(), {QStringLiteral("Предпочтение")}, columnWidth - 2 * margin);
+    grid_->verticalHeader()->setFont(labelFont);
     auto* corner = new QLabel(QStringLiteral("Предпочтение"), grid_);
+    corner->setFont(labelFont);
     corner->setAlignment(Qt::AlignCenter);
     corner->setGeometry(0, 0, columnWidth, rowHeight);
     QStringList rowLabels;
     for (int step = 1; step <= scaleSteps; ++step) {
-        rowLabels << QLatin1String("  ") + stepLabel(step);
+        rowLabels << stepLabel(step);
         const QString forward = QString::number(step);
         const QString backward = step == 1 ? forward : QStringLiteral("1/") + forward;
         for (int col = 0; col < 2; ++col) {

@@ -5,6 +5,7 @@
 #include "ui/forms.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/readable_text.h"
 #include "ui/results_rows.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int clientWidth = 598;
@@ -111,15 +114,25 @@ QWidget* TForm11::buildBottomStrip() {
                     Qt::AlignRight | Qt::AlignVCenter);
     bottom_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     bottom_->setFixedHeight(33);
-    const auto button = [this](const char* name, const QString& caption, int left, int width) {
-        auto* b = new QPushButton(caption, bottom_);
+    // The buttons take the window's normal font, not the strip's bold caption font, and are
+    // wide enough for their longest caption; they stand left of the right-aligned caption.
+    int left = 6;
+    const auto button = [this, &left](const char* name, const QStringList& captions, int width) {
+        auto* b = new QPushButton(captions.front(), bottom_);
         b->setObjectName(QString::fromLatin1(name));
+        b->setFont(sizedFont(font(), font().pointSize(), false)); // set, not inherited
+        for (const QString& caption : captions) {
+            b->setText(caption);
+            width = std::max(width, b->sizeHint().width());
+        }
+        b->setText(captions.front());
         b->setGeometry(left, 4, width, 25);
+        left += width + 6;
         return b;
     };
-    close_ = button("BitBtn1", QStringLiteral("&Закрыть"), 6, 90);
-    fixButton_ = button("BitBtn2", fixCaption, 102, 130);
-    auto* detailed = button("BitBtn3", QStringLiteral("Детальная оценка"), 238, 130);
+    close_ = button("BitBtn1", {QStringLiteral("&Закрыть")}, 90);
+    fixButton_ = button("BitBtn2", {fixCaption, releaseCaption}, 130);
+    auto* detailed = button("BitBtn3", {QStringLiteral("Детальная оценка")}, 130);
     connect(close_, &QPushButton::clicked, this, &TForm11::BitBtn1Click);
     connect(fixButton_, &QPushButton::clicked, this, &TForm11::Lock1Click);
     connect(detailed, &QPushButton::clicked, this, &TForm11::N2Click);
@@ -182,7 +195,8 @@ void TForm11::release() {
 void TForm11::fix(int n) {
     const ResultsRow& row = rows_->row(n);
     fixed_ = n;
-    fixedName_->setText(row.name);
+    // A long name is shown smaller, down to 10 points, and then shortened (its hint is whole).
+    setFittedText(fixedName_, row.name, sizedFont(font(), 13, true), 10);
     fixedName_->show();
     fixedGauge_->setValue(row.gauge);
     // Without bars in the rows the strip shows none either.

@@ -48,12 +48,17 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+QLabel* columnTitle(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    return label;
+}
+
 QComboBox* choiceBox(const QString& name, const QString& hint, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setToolTip(hint);
     box->setEditable(false);
-    box->setMinimumWidth(110);
     return box;
 }
 
@@ -65,7 +70,44 @@ QDoubleSpinBox* numberBox(const QString& name, int decimals, QWidget* parent) {
     return box;
 }
 
+// A control that keeps its place in the layout while hidden, so that showing and hiding it
+// moves nothing else.
+void keepPlaceWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+// The width of a drop-down list wide enough for each of `texts`.
+int choiceWidth(const QWidget* window, const QStringList& texts) {
+    QComboBox probe;
+    probe.setFont(window->font());
+    probe.addItems(texts);
+    probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return probe.sizeHint().width();
+}
+
+constexpr int columnSpacing = 6;
+
 } // namespace
+
+// The columns shared by the title line, the first row and the "То" row: the row's bold title
+// ("Если" / "То"), criterion, requirement operator, comparison operator and value. Each column
+// has one width, fixed when the window is built, so the rows line up under the titles and no
+// choice changes the window's size.
+struct TForm15::Columns {
+    int widths[5] = {};
+    int height = 0; // of every control in a row
+
+    void apply(QGridLayout* grid) const {
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(columnSpacing);
+        for (int c = 0; c < 5; ++c) {
+            grid->setColumnMinimumWidth(c, widths[c]);
+            grid->setColumnStretch(c, 0);
+        }
+    }
+};
 
 // The object names of one row's controls.
 struct TForm15::RowNames {
@@ -79,13 +121,14 @@ struct TForm15::RowNames {
     const char* trackPanel;
     const char* track;
     const char* trackLabel;
-    bool withRequirementLabel;
 };
 
 TForm15::TForm15(Session& session, Forms& forms, QWidget* parent)
     : KestrovaWindow(session, forms, parent) {
     setObjectName(QStringLiteral("Form15"));
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
+
+    const Columns columns = measureColumns();
 
     nameBox_ = new QLineEdit(this);
     nameBox_->setObjectName(QStringLiteral("Edit1"));
@@ -95,35 +138,57 @@ TForm15::TForm15(Session& session, Forms& forms, QWidget* parent)
     nameRow->addWidget(new QLabel(QStringLiteral("Название правила"), this));
     nameRow->addWidget(nameBox_, 1);
 
+    // The title line over the columns. Over the requirement column stands the first row's
+    // label, or, for a production rule, whose first row has no requirement, the "То" row's.
+    auto* grid = new QGridLayout;
+    columns.apply(grid);
+    grid->addWidget(columnTitle(QStringLiteral("Критерий"), this), 0, 1);
+    first_.requirementLabel = columnTitle(QStringLiteral("Оператор\nтребования"), this);
+    first_.requirementLabel->setObjectName(QStringLiteral("Label8"));
+    keepPlaceWhenHidden(first_.requirementLabel);
+    grid->addWidget(first_.requirementLabel, 0, 2);
+    thenRequirementTitle_ = columnTitle(QStringLiteral("Оператор\nтребования"), this);
+    thenRequirementTitle_->setObjectName(QStringLiteral("ThenRequirementTitle"));
+    keepPlaceWhenHidden(thenRequirementTitle_);
+    grid->addWidget(thenRequirementTitle_, 0, 2);
+    grid->addWidget(columnTitle(QStringLiteral("Оператор\nсравнения"), this), 0, 3);
+    grid->addWidget(columnTitle(QStringLiteral("Значение"), this), 0, 4);
+
     ifLabel_ = boldLabel(QStringLiteral("Если"), this);
     ifLabel_->setObjectName(QStringLiteral("Label1"));
-    auto* firstRow = new QHBoxLayout;
-    firstRow->addWidget(ifLabel_);
-    firstRow->addWidget(
-        buildRow(first_, {"ComboBox1", "ComboBox2", "ComboBox3", "Panel4", "CurrencyEdit1",
-                          "Panel5", "ComboBox4", "Panel10", "TrackBar1", "Label4", true}),
-        1);
+    keepPlaceWhenHidden(ifLabel_);
+    grid->addWidget(ifLabel_, 1, 0);
+    buildRow(first_,
+             {"ComboBox1", "ComboBox2", "ComboBox3", "Panel4", "CurrencyEdit1", "Panel5",
+              "ComboBox4", "Panel10", "TrackBar1", "Label4"},
+             columns, this, grid, 1);
+    keepPlaceWhenHidden(first_.requirement);
 
     thenPanel_ = new QWidget(this);
     thenPanel_->setObjectName(QStringLiteral("Panel6"));
-    auto* thenRow = new QHBoxLayout(thenPanel_);
-    thenRow->setContentsMargins(0, 0, 0, 0);
-    thenRow->addWidget(boldLabel(QStringLiteral("То"), thenPanel_));
-    thenRow->addWidget(
-        buildRow(then_, {"ComboBox5", "ComboBox6", "ComboBox7", "Panel7", "CurrencyEdit2", "Panel8",
-                         "ComboBox8", "Panel11", "TrackBar2", "Label5", false}),
-        1);
+    auto* thenGrid = new QGridLayout(thenPanel_);
+    columns.apply(thenGrid);
+    thenGrid->addWidget(boldLabel(QStringLiteral("То"), thenPanel_), 0, 0);
+    buildRow(then_,
+             {"ComboBox5", "ComboBox6", "ComboBox7", "Panel7", "CurrencyEdit2", "Panel8",
+              "ComboBox8", "Panel11", "TrackBar2", "Label5"},
+             columns, thenPanel_, thenGrid, 0);
+    grid->addWidget(thenPanel_, 2, 0, 1, 5);
 
     weightPanel_ = new QWidget(this);
     weightPanel_->setObjectName(QStringLiteral("Panel9"));
     weightBox_ = numberBox(QStringLiteral("CurrencyEdit3"), 0, weightPanel_);
     weightBox_->setRange(0, 100);
     weightBox_->setToolTip(QStringLiteral("Вес правила;\nдиапазон значений (0 - 100)"));
+    weightBox_->setFixedSize(columns.widths[3], columns.height);
     auto* weightRow = new QHBoxLayout(weightPanel_);
     weightRow->setContentsMargins(0, 0, 0, 0);
     weightRow->addWidget(new QLabel(QStringLiteral("Вес правила"), weightPanel_));
     weightRow->addWidget(weightBox_);
     weightRow->addStretch(1);
+    // The weight row appears and goes with the requirement chosen; its place stays.
+    keepPlaceWhenHidden(weightPanel_);
+    grid->addWidget(weightPanel_, 3, 1, 1, 4);
 
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
@@ -143,10 +208,9 @@ TForm15::TForm15(Session& session, Forms& forms, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
-    layout->addLayout(firstRow);
-    layout->addWidget(thenPanel_);
-    layout->addWidget(weightPanel_);
-    layout->addStretch(1);
+    layout->addSpacing(4);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -154,52 +218,95 @@ TForm15::TForm15(Session& session, Forms& forms, QWidget* parent)
     connectRow(then_);
 }
 
-QWidget* TForm15::buildRow(Row& row, const RowNames& names) {
-    auto* box = new QWidget(this);
-    auto* layout = new QGridLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    row.criterion =
-        choiceBox(QString::fromLatin1(names.criterion), QStringLiteral("Критерий"), box);
-    row.requirement = choiceBox(QString::fromLatin1(names.requirement), {}, box);
-    row.requirement->addItems(qtTexts(kestrova::requirementOperators()));
-    row.comparison = choiceBox(QString::fromLatin1(names.comparison), {}, box);
-    row.comparison->addItems(qtTexts(kestrova::comparisonOperators()));
-    if (names.withRequirementLabel) {
-        row.requirementLabel = new QLabel(QStringLiteral("Оператор\nтребования"), box);
-        row.requirementLabel->setObjectName(QStringLiteral("Label8"));
-        layout->addWidget(row.requirementLabel, 0, 1);
-    }
+TForm15::Columns TForm15::measureColumns() const {
+    Columns columns;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    columns.widths[0] = std::max(boldMetrics.horizontalAdvance(QStringLiteral("Если")),
+                                 boldMetrics.horizontalAdvance(QStringLiteral("То"))) +
+                        4;
+    const QFontMetrics metrics(font());
+    const auto titleWidth = [&](const QString& title) {
+        int width = 0;
+        for (const QString& line : title.split(QLatin1Char('\n')))
+            width = std::max(width, metrics.horizontalAdvance(line));
+        return width;
+    };
+    const int requirement = std::max(choiceWidth(this, qtTexts(kestrova::requirementOperators())),
+                                     titleWidth(QStringLiteral("Оператор\nтребования")));
+    const int comparison = std::max(choiceWidth(this, qtTexts(kestrova::comparisonOperators())),
+                                    titleWidth(QStringLiteral("Оператор\nсравнения")));
+    // Criterion names and words are the user's: room for some 20 characters, longer ones show
+    // in full in the box's hint.
+    const int named = std::max(requirement, 20 * metrics.averageCharWidth());
+    columns.widths[1] = named;
+    columns.widths[2] = requirement;
+    columns.widths[3] = comparison;
+    columns.widths[4] = named;
+    QComboBox probe;
+    probe.setFont(font());
+    QDoubleSpinBox numberProbe;
+    numberProbe.setFont(font());
+    columns.height = std::max(probe.sizeHint().height(), numberProbe.sizeHint().height());
+    return columns;
+}
 
-    row.numberPanel = new QWidget(box);
-    row.numberPanel->setObjectName(QString::fromLatin1(names.numberPanel));
+void TForm15::buildRow(Row& row, const RowNames& names, const Columns& columns, QWidget* parent,
+                       QGridLayout* grid, int gridRow) {
+    const auto fix = [&columns](QWidget* control, int column) {
+        control->setFixedSize(columns.widths[column], columns.height);
+    };
+    row.criterion =
+        choiceBox(QString::fromLatin1(names.criterion), QStringLiteral("Критерий"), parent);
+    row.requirement = choiceBox(QString::fromLatin1(names.requirement), {}, parent);
+    row.requirement->addItems(qtTexts(kestrova::requirementOperators()));
+    row.comparison = choiceBox(QString::fromLatin1(names.comparison), {}, parent);
+    row.comparison->addItems(qtTexts(kestrova::comparisonOperators()));
+    fix(row.criterion, 1);
+    fix(row.requirement, 2);
+    fix(row.comparison, 3);
+
+    // The three value controls share the value column; one of them is shown at a time.
+    const auto valuePanel = [&](const char* name) {
+        auto* panel = new QWidget(parent);
+        panel->setObjectName(QString::fromLatin1(name));
+        fix(panel, 4);
+        auto* layout = new QHBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        return layout;
+    };
+    QHBoxLayout* numberLayout = valuePanel(names.numberPanel);
+    row.numberPanel = numberLayout->parentWidget();
     row.number = numberBox(QString::fromLatin1(names.number), 5, row.numberPanel);
     row.number->setToolTip(QStringLiteral("Значение"));
-    (new QHBoxLayout(row.numberPanel))->addWidget(row.number);
+    numberLayout->addWidget(row.number);
 
-    row.wordPanel = new QWidget(box);
-    row.wordPanel->setObjectName(QString::fromLatin1(names.wordPanel));
+    QHBoxLayout* wordLayout = valuePanel(names.wordPanel);
+    row.wordPanel = wordLayout->parentWidget();
     row.words =
         choiceBox(QString::fromLatin1(names.words), QStringLiteral("Значение"), row.wordPanel);
-    (new QHBoxLayout(row.wordPanel))->addWidget(row.words);
+    wordLayout->addWidget(row.words);
 
-    row.trackPanel = new QWidget(box);
-    row.trackPanel->setObjectName(QString::fromLatin1(names.trackPanel));
+    QHBoxLayout* trackLayout = valuePanel(names.trackPanel);
+    row.trackPanel = trackLayout->parentWidget();
     row.track = new QSlider(Qt::Horizontal, row.trackPanel);
     row.track->setObjectName(QString::fromLatin1(names.track));
     row.track->setRange(0, 100);
     row.track->setSingleStep(1);
     row.trackLabel = new QLabel(QStringLiteral("0"), row.trackPanel);
     row.trackLabel->setObjectName(QString::fromLatin1(names.trackLabel));
-    auto* trackLayout = new QHBoxLayout(row.trackPanel);
-    trackLayout->addWidget(row.track);
+    row.trackLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row.trackLabel->setFixedWidth(
+        row.trackLabel->fontMetrics().horizontalAdvance(QStringLiteral("100")) + 2);
+    trackLayout->addWidget(row.track, 1);
     trackLayout->addWidget(row.trackLabel);
 
-    layout->addWidget(row.criterion, 1, 0);
-    layout->addWidget(row.requirement, 1, 1);
-    layout->addWidget(row.comparison, 1, 2);
+    grid->addWidget(row.criterion, gridRow, 1);
+    grid->addWidget(row.requirement, gridRow, 2);
+    grid->addWidget(row.comparison, gridRow, 3);
     for (QWidget* panel : {row.numberPanel, row.wordPanel, row.trackPanel})
-        layout->addWidget(panel, 1, 3);
-    return box;
+        grid->addWidget(panel, gridRow, 4);
 }
 
 void TForm15::connectRow(Row& row) {
@@ -269,6 +376,7 @@ void TForm15::prepare(RuleKind kind) {
     ifLabel_->setVisible(production);
     first_.requirement->setVisible(!production);
     first_.requirementLabel->setVisible(!production);
+    thenRequirementTitle_->setVisible(production);
     weightPanel_->hide();
     std::vector<std::string> sorted;
     const kestrova::StringGrid& criteria = session_.task.criteria;

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -63,7 +64,10 @@ class TForm15 : public KestrovaWindow {
     };
 
     struct RowNames;
-    QWidget* buildRow(Row& row, const RowNames& names);
+    struct Columns;
+    Columns measureColumns() const;
+    void buildRow(Row& row, const RowNames& names, const Columns& columns, QWidget* parent,
+                  QGridLayout* grid, int gridRow);
     void connectRow(Row& row);
     void prepare(RuleKind kind);
     void resetRow(Row& row);
@@ -83,6 +87,7 @@ class TForm15 : public KestrovaWindow {
 
     QLineEdit* nameBox_ = nullptr;
     QLabel* ifLabel_ = nullptr;
+    QLabel* thenRequirementTitle_ = nullptr; // over the requirement column of a production rule
     QWidget* thenPanel_ = nullptr;
     QWidget* weightPanel_ = nullptr;
     QDoubleSpinBox* weightBox_ = nullptr;

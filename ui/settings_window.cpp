@@ -60,7 +60,6 @@ TForm18::TForm18(Session& session, Forms& forms, QWidget* parent)
     : KestrovaWindow(session, forms, parent) {
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral("Настройка"));
-    setFixedSize(430, 270);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
@@ -141,6 +140,9 @@ TForm18::TForm18(Session& session, Forms& forms, QWidget* parent)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Checked);
     }
+    // The list is as wide as its longest section title: no title is cut, no scroll bar.
+    sections_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sections_->setMinimumWidth(sections_->sizeHintForColumn(0) + 2 * sections_->frameWidth());
     reportLayout->addWidget(sections_);
     pages_->addTab(report, QStringLiteral("Отчёт"));
 
@@ -160,6 +162,8 @@ TForm18::TForm18(Session& session, Forms& forms, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addLayout(buttons);
+    // A fixed size that holds every control at its natural size.
+    setFixedSize(layout->sizeHint().expandedTo(QSize(430, 270)));
 
     showSettings(session_.settings);
 }
