@@ -10,6 +10,7 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -87,6 +88,10 @@ class User {
     // A control of a window by object name (the first in that window, not in windows it owns),
     // once it is visible.
     QPointer<QWidget> control(const QString& window, const QString& name, int timeoutMs = 5000);
+
+    // Where the screen shows the widget: its window's place on the X server, which need not
+    // be where the program believes it put the window.
+    QRect screenRect(const QPointer<QWidget>& widget);
 
     // Records a failure (and goes on) unless the widget's window is the one on top at the
     // widget's centre, as a person must see it to use it.
