@@ -339,6 +339,14 @@ void User::type(const QString& text) {
 
 void User::retype(const QPointer<QWidget>& field, const QString& text) {
     click(field);
+    // A person types once the field shows the cursor: the window manager may take a moment to
+    // hand the keyboard to the window clicked, and keys sent before go to the window before.
+    const bool focused = waitUntil([&] {
+        return field && QApplication::activeWindow() == field->window() &&
+               QApplication::focusWidget() == field.data();
+    });
+    DESKTOP_REQUIRE(focused,
+                    "the click does not give the field " + describe(field) + " the keyboard");
     key(XK_End);
     key(XK_Home, Shift);
     type(text);

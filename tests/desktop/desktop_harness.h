@@ -116,7 +116,8 @@ class User {
 
     void key(unsigned long keysym, unsigned modifiers = NoModifier);
     void type(const QString& text);
-    // Clicks into a text field, selects what it holds from the keyboard and types over it.
+    // Clicks into a text field, waits until it has the keyboard, selects what it holds from
+    // the keyboard and types over it.
     void retype(const QPointer<QWidget>& field, const QString& text);
     // Waits until the widget shows `expected` (textOf); fails naming `what` otherwise.
     void expectText(const QPointer<QWidget>& widget, const QString& expected,
