@@ -7,7 +7,18 @@
 #include "ui/qt_text.h"
 #include "ui/session.h"
 
+#include <QApplication>
+
 namespace desktop {
+
+// Whether the keys the user presses go to the widget now: its window is the active window and
+// the widget has the focus in it.
+inline bool hasKeyboard(const QPointer<QWidget>& widget) {
+    return onGui([&] {
+        return widget && QApplication::activeWindow() == widget->window() &&
+               QApplication::focusWidget() == widget.data();
+    });
+}
 
 // Данные → Критерии: the criteria editor, active.
 inline void openCriteriaEditor(User& user) {
@@ -15,15 +26,22 @@ inline void openCriteriaEditor(User& user) {
     user.waitActive(QStringLiteral("Form3"));
 }
 
-// In the criteria editor: a click on the criterion's name, then "Ввести значения".
-inline void openValuesOf(User& user, const QString& criterion) {
-    openCriteriaEditor(user);
+// In the criteria editor, open already: a click on the criterion's name, then "Ввести
+// значения".
+inline void openValuesFromEditor(User& user, const QString& criterion) {
+    user.waitActive(QStringLiteral("Form3"));
     const int row =
         onGui([&] { return kestrova::criteriaRowOf(session().task, coreTextChecked(criterion)); });
     DESKTOP_REQUIRE(row > 0, "the task has no criterion " + utf8(criterion));
     user.clickCell(user.control(QStringLiteral("Form3"), QStringLiteral("StringGrid1")), row - 1,
                    kestrova::critNameCol);
     user.click(user.control(QStringLiteral("Form3"), QStringLiteral("BitBtn3")));
+}
+
+// Данные → Критерии, then the values of the criterion.
+inline void openValuesOf(User& user, const QString& criterion) {
+    openCriteriaEditor(user);
+    openValuesFromEditor(user, criterion);
 }
 
 // The value of an alternative's cell under a criterion, as the task holds it now.

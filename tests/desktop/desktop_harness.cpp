@@ -201,7 +201,8 @@ QPointer<QWidget> User::control(const QString& windowName, const QString& name, 
 QPoint User::visiblePoint(const QPointer<QWidget>& widget, std::optional<QPoint> at,
                           const char* action) {
     struct Target {
-        QPoint global;
+        QPoint inWindow; // the point in its window's own coordinates
+        unsigned long windowId = 0;
         std::string name;
         bool ok = false;
     };
@@ -209,14 +210,22 @@ QPoint User::visiblePoint(const QPointer<QWidget>& widget, std::optional<QPoint>
         Target t;
         if (!widget) return t;
         t.name = describe(widget);
-        t.global = widget->mapToGlobal(at ? *at : widget->rect().center());
+        t.inWindow = widget->mapTo(widget->window(), at ? *at : widget->rect().center());
+        t.windowId = static_cast<unsigned long>(widget->window()->internalWinId());
         t.ok = shownOnScreen(widget);
         return t;
     });
     DESKTOP_REQUIRE(target.ok,
                     std::string("cannot ") + action + " " + target.name + ": it is not shown");
+    // A person aims where the screen shows the window, which is where the X server has it (the
+    // program's own idea of its window's place may lag behind or be wrong).
+    int originX = 0, originY = 0;
+    DESKTOP_REQUIRE(input_.originOf(target.windowId, originX, originY),
+                    std::string("cannot ") + action + " " + target.name +
+                        ": the X server does not know its window");
+    const QPoint global = QPoint(originX, originY) + target.inWindow;
     // A person sees, and clicks, whatever window is on top at that point.
-    const std::vector<unsigned long> chain = input_.windowsAt(target.global.x(), target.global.y());
+    const std::vector<unsigned long> chain = input_.windowsAt(global.x(), global.y());
     const std::string onTop = onGui([&]() -> std::string {
         const QWidget* found = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -228,10 +237,28 @@ QPoint User::visiblePoint(const QPointer<QWidget>& widget, std::optional<QPoint>
                      : std::string("no window of the program");
     });
     DESKTOP_REQUIRE(onTop.empty(), std::string("cannot ") + action + " " + target.name + " at (" +
-                                       std::to_string(target.global.x()) + "," +
-                                       std::to_string(target.global.y()) + "): " + onTop +
+                                       std::to_string(global.x()) + "," +
+                                       std::to_string(global.y()) + "): " + onTop +
                                        " is stacked above it there");
-    return target.global;
+    return global;
+}
+
+QRect User::screenRect(const QPointer<QWidget>& widget) {
+    struct Place {
+        QRect inWindow;
+        unsigned long windowId = 0;
+    };
+    const Place place = onGui([&] {
+        Place p;
+        if (!widget) return p;
+        p.inWindow = QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+        p.windowId = static_cast<unsigned long>(widget->window()->internalWinId());
+        return p;
+    });
+    int x = 0, y = 0;
+    DESKTOP_REQUIRE(place.windowId != 0 && input_.originOf(place.windowId, x, y),
+                    "the X server does not show the widget's window");
+    return place.inWindow.translated(x, y);
 }
 
 void User::expectOnTop(const QPointer<QWidget>& widget) {
@@ -312,6 +339,14 @@ void User::type(const QString& text) {
 
 void User::retype(const QPointer<QWidget>& field, const QString& text) {
     click(field);
+    // A person types once the field shows the cursor: the window manager may take a moment to
+    // hand the keyboard to the window clicked, and keys sent before go to the window before.
+    const bool focused = waitUntil([&] {
+        return field && QApplication::activeWindow() == field->window() &&
+               QApplication::focusWidget() == field.data();
+    });
+    DESKTOP_REQUIRE(focused,
+                    "the click does not give the field " + describe(field) + " the keyboard");
     key(XK_End);
     key(XK_Home, Shift);
     type(text);

@@ -10,6 +10,7 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -88,6 +89,10 @@ class User {
     // once it is visible.
     QPointer<QWidget> control(const QString& window, const QString& name, int timeoutMs = 5000);
 
+    // Where the screen shows the widget: its window's place on the X server, which need not
+    // be where the program believes it put the window.
+    QRect screenRect(const QPointer<QWidget>& widget);
+
     // Records a failure (and goes on) unless the widget's window is the one on top at the
     // widget's centre, as a person must see it to use it.
     void expectOnTop(const QPointer<QWidget>& widget);
@@ -111,7 +116,8 @@ class User {
 
     void key(unsigned long keysym, unsigned modifiers = NoModifier);
     void type(const QString& text);
-    // Clicks into a text field, selects what it holds from the keyboard and types over it.
+    // Clicks into a text field, waits until it has the keyboard, selects what it holds from
+    // the keyboard and types over it.
     void retype(const QPointer<QWidget>& field, const QString& text);
     // Waits until the widget shows `expected` (textOf); fails naming `what` otherwise.
     void expectText(const QPointer<QWidget>& widget, const QString& expected,

@@ -1,8 +1,9 @@
-// The dictionary editor refuses a keystroke with a message box while a cell is being typed
-// into; the program goes on and so does the typing.
+// The dictionary editor: a click on a category shows its words; a keystroke is refused with a
+// message box while a cell is being typed into, and the program goes on and so does the typing.
 
 #include "common_steps.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 
 #include <X11/keysym.h>
@@ -21,9 +22,133 @@ bool cellEditorOpen(const QPointer<QWidget>& grid) {
     });
 }
 
-TEST_F(DictionaryEditor, RefusedKeystrokesShowTheirMessageAndTypingGoesOn) {
+// Сервис → Словарь.
+void openDictionary(User& user) {
     user.chooseMenu(QStringLiteral("Form1"), QStringLiteral("Service1"), QStringLiteral("N17"));
     user.waitActive(QStringLiteral("Form10"));
+}
+
+// The grid's rows as "word weight", the dictionary's words of a category the same way.
+QStringList gridWords(const QPointer<QWidget>& grid) {
+    return onGui([&] {
+        QStringList rows;
+        auto* view = qobject_cast<QAbstractItemView*>(grid.data());
+        for (int r = 0; view && r < view->model()->rowCount(); ++r)
+            rows << view->model()->index(r, 0).data().toString() + QLatin1Char(' ') +
+                        view->model()->index(r, 1).data().toString();
+        return rows;
+    });
+}
+QStringList dictionaryWords(const QString& name) {
+    return onGui([&] {
+        QStringList rows;
+        if (const kestrova::ct* category =
+                kestrova::findCategory(session().task, coreTextChecked(name)))
+            for (const kestrova::W& word : category->words)
+                rows << qtText(word.word) + QLatin1Char(' ') + QString::number(word.weight);
+        return rows;
+    });
+}
+
+// Every category of the list, clicked from the last up (the first one's words are shown at
+// the start), shows its own words and weights.
+TEST_F(DictionaryEditor, ClickOnACategoryShowsItsWords) {
+    openDictionary(user);
+    const auto list = user.control(QStringLiteral("Form10"), QStringLiteral("ListBox1"));
+    const auto grid = user.control(QStringLiteral("Form10"), QStringLiteral("StringGrid1"));
+    const int categories = onGui([&] {
+        auto* view = qobject_cast<QAbstractItemView*>(list.data());
+        return view ? view->model()->rowCount() : 0;
+    });
+    DESKTOP_REQUIRE(categories >= 2, "the dictionary lists at least two categories");
+    for (int row = categories - 1; row >= 0; --row) {
+        const QString name = cellText(list, row);
+        const QStringList expected = dictionaryWords(name);
+        DESKTOP_REQUIRE(!expected.isEmpty(), "the category «" + utf8(name) + "» has words");
+        user.clickCell(list, row, 0);
+        QStringList shown;
+        EXPECT_TRUE(waitUntil([&] {
+            shown = gridWords(grid);
+            return shown == expected;
+        })) << "a click on «"
+            << utf8(name) << "» shows: " << utf8(shown.join(QStringLiteral(", ")))
+            << "\n  its words: " << utf8(expected.join(QStringLiteral(", ")));
+    }
+}
+
+// The pop-up menu of that name, once it is open.
+QPointer<QWidget> openPopup(const QString& name) {
+    QPointer<QWidget> menu;
+    const bool open = waitUntil([&] {
+        menu = QApplication::activePopupWidget();
+        return menu && menu->objectName() == name && menu->isVisible();
+    });
+    DESKTOP_REQUIRE(open, "the pop-up menu " + utf8(name) + " did not open");
+    return menu;
+}
+
+std::string placeText(const QRect& r) {
+    return "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+           std::to_string(r.width()) + "x" + std::to_string(r.height()) + ")";
+}
+
+// The editor centres itself on the screen whenever it is shown; the program must know where
+// the window then stands, or whatever it places by screen position goes astray: the pop-up
+// menu of the category list, the drop-down menu of «Сохранить», dragging the window.
+//
+// Known fault, so the test is disabled: the editor moves itself to the centre from inside its
+// show handler, and on some showings (the first one of a run, on a busy machine: about every
+// second run of the desktop layer with -j2) the program keeps believing the window stands at
+// the top-left corner of the screen (0,0) while the screen shows it centred. The list's
+// pop-up menu then opens about 430 pixels up and left of the pointer. Moving the window to
+// the centre before it is shown, not from the show handler, cures it.
+TEST_F(DictionaryEditor, DISABLED_PopUpMenusOpenWhereTheWindowIsShown) {
+    for (int showing = 1; showing <= 3; ++showing) {
+        SCOPED_TRACE("showing " + std::to_string(showing));
+        openDictionary(user);
+        const QPointer<QWidget> editor = user.window(QStringLiteral("Form10"));
+        const auto list = user.control(QStringLiteral("Form10"), QStringLiteral("ListBox1"));
+        const QRect shown = user.screenRect(editor);
+        QRect believed;
+        waitUntil(
+            [&] {
+                believed = QRect(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+                return believed == shown;
+            },
+            1000);
+        EXPECT_EQ(placeText(believed), placeText(shown))
+            << "where the program believes the dictionary stands, and where the screen shows it";
+
+        user.rightClick(list, QPoint(20, 20));
+        const QRect listMenu = user.screenRect(openPopup(QStringLiteral("PopupMenu1")));
+        EXPECT_TRUE(user.screenRect(list).contains(listMenu.topLeft()))
+            << "the category list's menu opens at the pointer: the list is shown at "
+            << placeText(user.screenRect(list)) << ", the menu at " << placeText(listMenu);
+        user.key(XK_Escape);
+        DESKTOP_REQUIRE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }),
+                        "Esc closes the pop-up menu");
+
+        user.click(user.control(QStringLiteral("Form10"), QStringLiteral("BitBtn2"))); // «Создать»
+        const auto save = user.control(QStringLiteral("Form10"), QStringLiteral("BitBtn4"));
+        user.click(save);
+        const QRect saveMenu = user.screenRect(openPopup(QStringLiteral("PopupMenu2")));
+        const QRect button = user.screenRect(save);
+        EXPECT_TRUE(button.adjusted(-4, -4, 4, 4).intersects(saveMenu))
+            << "«Сохранить» drops its menu down beside the button: the button is shown at "
+            << placeText(button) << ", the menu at " << placeText(saveMenu);
+        user.key(XK_Escape);
+        DESKTOP_REQUIRE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }),
+                        "Esc closes the drop-down menu");
+        user.click(user.control(QStringLiteral("Form10"), QStringLiteral("BitBtn6"))); // «Отмена»
+        user.click(user.control(QStringLiteral("Form10"), QStringLiteral("BitBtn3"))); // «Закрыть»
+        DESKTOP_REQUIRE(waitUntil([&] { return !editor->isVisible(); }),
+                        "«Закрыть» closes the dictionary");
+        user.waitActive(QStringLiteral("Form1"));
+    }
+}
+
+TEST_F(DictionaryEditor, RefusedKeystrokesShowTheirMessageAndTypingGoesOn) {
+    openDictionary(user);
     user.click(user.control(QStringLiteral("Form10"), QStringLiteral("BitBtn2"))); // «Создать»
     const auto name = user.control(QStringLiteral("Form10"), QStringLiteral("Edit1"));
     DESKTOP_REQUIRE(waitUntil([&] { return name->hasFocus(); }), "the name box has the focus");

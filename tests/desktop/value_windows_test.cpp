@@ -4,6 +4,8 @@
 
 #include "common_steps.h"
 
+#include "model/codepage.h"
+
 #include <X11/keysym.h>
 
 using namespace desktop;
@@ -14,6 +16,41 @@ class ValueWindows : public DesktopTest {};
 
 const QString price = QStringLiteral("Цена");
 const QString supplier = QStringLiteral("Надёжность поставщика");
+const QString score = QStringLiteral("Оценка");
+const QString rangeQuestion =
+    QStringLiteral("Изменение диапазона приведёт к изменению значений.\nПродолжить?");
+
+// One numeric criterion, «Оценка», with the range 100 (best) to 0 and the values 10, 50, 90.
+kestrova::Task threeScores() {
+    using kestrova::cp;
+    kestrova::Task task;
+    const char* alternatives[] = {"Первая", "Вторая", "Третья"};
+    const double values[] = {10, 50, 90};
+    kestrova::crit& criterion = task.critList.emplace_front();
+    criterion.name = cp("Оценка");
+    task.alternatives.setRowCount(3);
+    for (int i = 0; i < 3; ++i) {
+        task.alternatives.setCell(i, 0, cp(alternatives[i]));
+        criterion.alts.push_front({{}, {}, cp(alternatives[i]), values[i], 0});
+    }
+    task.criteria.setRowCount(2);
+    task.criteria.setCell(1, kestrova::critNameCol, cp("Оценка"));
+    task.criteria.setCell(1, kestrova::critTypeCol, cp("Ч"));
+    task.criteria.setCell(1, kestrova::critWeightCol, "100");
+    return task;
+}
+const StartingTask escTask("ValueWindows.EscInTheRangeWindowAppliesTheTypedRange", threeScores);
+const StartingTask clickTask("ValueWindows.EnterCrossesToTheRangeAndAClickBackAppliesIt",
+                             threeScores);
+
+// The criterion's stored range: best, worst.
+std::pair<double, double> storedRange(const QString& criterion) {
+    return onGui([&] {
+        const kestrova::crit* c =
+            kestrova::findCriterion(session().task, coreTextChecked(criterion));
+        return c ? std::make_pair(c->best, c->worst) : std::make_pair(-12345.0, -12345.0);
+    });
+}
 
 // Smaller is better for the price: the range is typed as best 10000, worst 300000, then a
 // price inside it into the first alternative's field, all through the keyboard.
@@ -41,13 +78,82 @@ TEST_F(ValueWindows, RangeAndValueAreTypedIntoTheNumericWindows) {
     user.click(user.control(QStringLiteral("Form6"), QStringLiteral("BitBtn1")));
     DESKTOP_REQUIRE(waitUntil([&] { return !numeric->isVisible(); }), "«Закрыть» closes Form6");
 
-    const auto range = onGui([] {
-        const kestrova::crit* c = kestrova::findCriterion(session().task, coreTextChecked(price));
-        return c ? std::make_pair(c->best, c->worst) : std::make_pair(-1.0, -1.0);
-    });
+    const auto range = storedRange(price);
     EXPECT_EQ(range.first, 10000.0);
     EXPECT_EQ(range.second, 300000.0);
     EXPECT_EQ(storedValue(price, QStringLiteral("Альфа Про 14")), 85000.0);
+}
+
+// Esc in the range window applies what was typed there before both windows close: 80 as the
+// most desirable value leaves 90 outside, so the question comes first. No keeps the range and
+// the values; Yes stores 80 and moves 90 to the least desirable value, not to the nearer bound.
+TEST_F(ValueWindows, EscInTheRangeWindowAppliesTheTypedRange) {
+    struct Answer {
+        const char* name;
+        unsigned long key;
+        double best, third;
+    };
+    openCriteriaEditor(user);
+    for (const Answer& answer :
+         {Answer{"No", XK_Escape, 100, 90}, Answer{"Yes", XK_Return, 80, 0}}) {
+        SCOPED_TRACE(std::string("answered ") + answer.name);
+        openValuesFromEditor(user, score);
+        const QPointer<QWidget> numeric = user.window(QStringLiteral("Form6"));
+        const QPointer<QWidget> range = user.window(QStringLiteral("Form7"));
+        user.waitActive(QStringLiteral("Form6"));
+        const auto best = user.control(QStringLiteral("Form7"), QStringLiteral("CurrencyEdit1"));
+        user.expectText(best, QStringLiteral("100"), "«Наиболее желательное» shows the range");
+
+        user.retype(best, QStringLiteral("80"));
+        user.expectText(best, QStringLiteral("80"), "«Наиболее желательное» takes the typing");
+        user.key(XK_Escape);
+        EXPECT_EQ(user.waitForMessage(), rangeQuestion);
+        user.answerMessage(answer.key);
+        DESKTOP_REQUIRE(waitUntil([&] { return !numeric->isVisible() && !range->isVisible(); }),
+                        std::string("Esc closes both windows after ") + answer.name);
+
+        EXPECT_EQ(storedRange(score), std::make_pair(answer.best, 0.0));
+        EXPECT_EQ(storedValue(score, QStringLiteral("Первая")), 10.0);
+        EXPECT_EQ(storedValue(score, QStringLiteral("Вторая")), 50.0);
+        EXPECT_EQ(storedValue(score, QStringLiteral("Третья")), answer.third);
+    }
+}
+
+// Enter in a value field stores the value and hands the keyboard to «Наиболее желательное» in
+// the range window; a range typed there is applied when the user clicks back into the values
+// window: the question, Yes, and the value that fell out shows and holds the least desirable.
+TEST_F(ValueWindows, EnterCrossesToTheRangeAndAClickBackAppliesIt) {
+    openValuesOf(user, score);
+    const QPointer<QWidget> numeric = user.window(QStringLiteral("Form6"));
+    user.waitActive(QStringLiteral("Form6"));
+    const auto first = user.control(QStringLiteral("Form6"), QStringLiteral("Cur0"));
+    const auto third = user.control(QStringLiteral("Form6"), QStringLiteral("Cur2"));
+    const auto best = user.control(QStringLiteral("Form7"), QStringLiteral("CurrencyEdit1"));
+
+    user.retype(first, QStringLiteral("20"));
+    user.key(XK_Return);
+    DESKTOP_REQUIRE(waitUntil([&] { return hasKeyboard(best); }),
+                    "Enter in a value field gives «Наиболее желательное» the keyboard");
+    EXPECT_EQ(storedValue(score, QStringLiteral("Первая")), 20.0);
+
+    // No click: the keys go to the range window now.
+    user.key(XK_End);
+    user.key(XK_Home, Shift);
+    user.type(QStringLiteral("80"));
+    user.expectText(best, QStringLiteral("80"), "the keys after Enter reach the range window");
+    EXPECT_EQ(storedRange(score).first, 100.0) << "the range is not applied while typed";
+
+    user.click(user.control(QStringLiteral("Form6"), QStringLiteral("Cur1")));
+    EXPECT_EQ(user.waitForMessage(), rangeQuestion);
+    user.answerMessage();
+    user.expectText(third, QStringLiteral("0"), "the value that fell out of the range");
+    EXPECT_EQ(storedRange(score), std::make_pair(80.0, 0.0));
+    EXPECT_EQ(storedValue(score, QStringLiteral("Третья")), 0.0);
+    EXPECT_EQ(storedValue(score, QStringLiteral("Вторая")), 50.0);
+
+    user.click(user.control(QStringLiteral("Form6"), QStringLiteral("BitBtn1")));
+    EXPECT_TRUE(waitUntil([&] { return !numeric->isVisible(); })) << "«Закрыть» closes Form6";
+    EXPECT_EQ(storedValue(score, QStringLiteral("Первая")), 20.0);
 }
 
 // The category by the mouse ("Категории", the category, "Выбрать"), then one word by the
@@ -93,6 +199,64 @@ TEST_F(ValueWindows, VerbalWordIsChosenByMouseAndByKeyboard) {
                     QStringLiteral("Опасный"), "the word chosen by the keyboard shows");
     EXPECT_EQ(storedValue(supplier, QStringLiteral("Гамма Креатив 15")), 0.0);
 
+    user.click(user.control(QStringLiteral("Form8"), QStringLiteral("BitBtn1")));
+    EXPECT_TRUE(waitUntil([&] { return !verbal->isVisible(); })) << "«Закрыть» closes Form8";
+}
+
+// The dictionary opened from the picker («Категории», «Словарь») changes the criterion's
+// category: a word deleted, saved «В текущую задачу», the model change accepted. Back in the
+// values window no alternative shows a word any more, and none has a value.
+TEST_F(ValueWindows, DictionaryChangeOfTheCategoryEmptiesTheValueLabels) {
+    openValuesOf(user, supplier);
+    const QPointer<QWidget> verbal = user.window(QStringLiteral("Form8"));
+    user.waitActive(QStringLiteral("Form8"));
+    const int alternatives = onGui([] { return session().task.alternatives.rowCount(); });
+    QList<QPointer<QWidget>> labels;
+    for (int i = 0; i < alternatives; ++i) {
+        labels.append(user.control(QStringLiteral("Form8"), QStringLiteral("Labl%1").arg(i)));
+        DESKTOP_REQUIRE(!textOf(labels.back()).isEmpty(),
+                        "alternative " + std::to_string(i) + " shows its word at the start");
+    }
+
+    user.click(user.control(QStringLiteral("Form8"), QStringLiteral("BitBtn2")));
+    user.click(user.control(QStringLiteral("Form9"), QStringLiteral("BitBtn1")));
+    const QPointer<QWidget> dictionary = user.window(QStringLiteral("Form10"));
+    user.waitActive(QStringLiteral("Form10"));
+    const auto categories = user.control(QStringLiteral("Form10"), QStringLiteral("ListBox1"));
+    const int risk = rowWithText(categories, QStringLiteral("Риск"));
+    DESKTOP_REQUIRE(risk >= 0, "the dictionary lists «Риск»");
+    user.clickCell(categories, risk, 0);
+    user.click(user.control(QStringLiteral("Form10"), QStringLiteral("BitBtn1"))); // «Изменить»
+
+    const auto words = user.control(QStringLiteral("Form10"), QStringLiteral("StringGrid1"));
+    const int dangerous = rowWithText(words, QStringLiteral("Опасный"));
+    DESKTOP_REQUIRE(dangerous >= 0, "the words of «Риск» are shown for editing");
+    user.clickCell(words, dangerous, 0);
+    user.click(user.control(QStringLiteral("Form10"), QStringLiteral("BitBtn8"))); // «Удалить»
+    DESKTOP_REQUIRE(waitUntil([&] { return rowWithText(words, QStringLiteral("Опасный")) < 0; }),
+                    "«Удалить» takes the word out");
+    user.click(user.control(QStringLiteral("Form10"), QStringLiteral("BitBtn4"))); // «Сохранить»
+    user.choosePopupItem(QStringLiteral("N5"));
+    EXPECT_EQ(user.waitForMessage(),
+              QStringLiteral("Изменение категории приведёт к изменению модели.\nПродолжить?"));
+    user.answerMessage();
+    // «Надёжный поставщик» goes with the criterion's values; the other rules stay.
+    EXPECT_EQ(user.waitForMessage(), QStringLiteral("Изменено критериев: 1\nУдалено правил: 1"));
+    user.answerMessage();
+    user.click(user.control(QStringLiteral("Form10"), QStringLiteral("BitBtn3"))); // «Закрыть»
+    DESKTOP_REQUIRE(waitUntil([&] { return !dictionary->isVisible(); }),
+                    "«Закрыть» closes the dictionary");
+
+    waitUntil([&] {
+        for (const QPointer<QWidget>& label : labels)
+            if (!textOf(label).isEmpty()) return false;
+        return true;
+    });
+    for (int i = 0; i < alternatives; ++i) {
+        const QString name = onGui([i] { return qtText(session().task.alternatives.cell(i, 0)); });
+        EXPECT_EQ(textOf(labels[i]), QString()) << "the value label of " << utf8(name);
+        EXPECT_EQ(storedValue(supplier, name), -1.0) << utf8(name);
+    }
     user.click(user.control(QStringLiteral("Form8"), QStringLiteral("BitBtn1")));
     EXPECT_TRUE(waitUntil([&] { return !verbal->isVisible(); })) << "«Закрыть» closes Form8";
 }

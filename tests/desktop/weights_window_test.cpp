@@ -36,6 +36,16 @@ kestrova::Task threeCriteria() {
     return task;
 }
 const StartingTask start("WeightsWindow.PreferencesChosenInThePickerGiveTheWeights", threeCriteria);
+const StartingTask keyboardStart("WeightsWindow.KeyboardGoesBackToTheMatrixAndEscInThePickerCloses",
+                                 threeCriteria);
+
+std::pair<int, int> currentCell(const QPointer<QWidget>& view) {
+    return onGui([&] {
+        auto* items = qobject_cast<QAbstractItemView*>(view.data());
+        return items ? std::make_pair(items->currentIndex().row(), items->currentIndex().column())
+                     : std::make_pair(-1, -1);
+    });
+}
 
 // Moves the picker's current row to `row` with the arrow keys, as a person looking at it does.
 void arrowTo(User& user, const QPointer<QWidget>& scale, int row) {
@@ -96,6 +106,79 @@ TEST_F(WeightsWindow, PreferencesChosenInThePickerGiveTheWeights) {
     DESKTOP_REQUIRE(waitUntil([&] { return !weights->isVisible(); }),
                     "the window closes after the weights are computed");
 
+    const auto criteriaTable = user.control(QStringLiteral("Form3"), QStringLiteral("StringGrid1"));
+    EXPECT_EQ(cellText(criteriaTable, 0, kestrova::critWeightCol), QStringLiteral("64"));
+    EXPECT_EQ(cellText(criteriaTable, 1, kestrova::critWeightCol), QStringLiteral("26"));
+    EXPECT_EQ(cellText(criteriaTable, 2, kestrova::critWeightCol), QStringLiteral("10"));
+}
+
+// The keyboard alone after the first click: Enter on a cell gives the picker the keyboard, a
+// choice gives it back to the matrix of the active comparison window, the arrows move in the
+// matrix. Esc in the picker closes the window as «Закрыть» does: at once while nothing was
+// chosen, after «Вычислить веса?» once something was.
+TEST_F(WeightsWindow, KeyboardGoesBackToTheMatrixAndEscInThePickerCloses) {
+    openCriteriaEditor(user);
+    const auto openWeights = [&] {
+        user.click(user.control(QStringLiteral("Form3"), QStringLiteral("BitBtn6")));
+        user.waitActive(QStringLiteral("Form16"));
+    };
+    openWeights();
+    const QPointer<QWidget> weights = user.window(QStringLiteral("Form16"));
+    const auto matrix = user.control(QStringLiteral("Form16"), QStringLiteral("StringGrid1"));
+    const auto scale = user.control(QStringLiteral("Form17"), QStringLiteral("StringGrid1"));
+
+    user.clickCell(matrix, 0, 1);
+    user.key(XK_Return);
+    DESKTOP_REQUIRE(waitUntil([&] { return hasKeyboard(scale); }),
+                    "Enter on a cell above the diagonal gives the picker the keyboard");
+    user.key(XK_Escape);
+    DESKTOP_REQUIRE(waitUntil([&] { return !weights->isVisible(); }),
+                    "Esc in the picker closes the unchanged window without a question");
+    openWeights();
+
+    struct Choice {
+        unsigned long move; // the key that reaches the cell from the one before; 0: clicked
+        int row, column, scaleRow;
+        QString cell, mirror;
+    };
+    const Choice choices[] = {{0, 0, 1, 2, QStringLiteral("3"), QStringLiteral("1/3")},
+                              {XK_Right, 0, 2, 4, QStringLiteral("5"), QStringLiteral("1/5")},
+                              {XK_Down, 1, 2, 2, QStringLiteral("3"), QStringLiteral("1/3")}};
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE("matrix cell " + std::to_string(choice.row) + "," +
+                     std::to_string(choice.column));
+        if (choice.move == 0)
+            user.clickCell(matrix, choice.row, choice.column);
+        else
+            user.key(choice.move);
+        DESKTOP_REQUIRE(waitUntil([&] {
+                            return currentCell(matrix) == std::make_pair(choice.row, choice.column);
+                        }),
+                        "the matrix cell is current");
+        user.key(XK_Return);
+        DESKTOP_REQUIRE(waitUntil([&] { return hasKeyboard(scale); }),
+                        "Enter gives the picker the keyboard");
+        arrowTo(user, scale, choice.scaleRow);
+        user.key(XK_Return);
+        DESKTOP_REQUIRE(
+            waitUntil([&] { return cellText(matrix, choice.row, choice.column) == choice.cell; }),
+            "the chosen preference stands in the matrix, found \"" +
+                utf8(cellText(matrix, choice.row, choice.column)) + "\"");
+        EXPECT_EQ(cellText(matrix, choice.column, choice.row), choice.mirror);
+        DESKTOP_REQUIRE(waitUntil([&] { return hasKeyboard(matrix); }),
+                        "after the choice the comparison window is active, the matrix focused");
+    }
+
+    user.key(XK_Return);
+    DESKTOP_REQUIRE(waitUntil([&] { return hasKeyboard(scale); }),
+                    "Enter gives the picker the keyboard");
+    user.key(XK_Escape);
+    EXPECT_EQ(user.waitForMessage(), QStringLiteral("Вычислить веса?"));
+    user.answerMessage();
+    EXPECT_EQ(user.waitForMessage(), QStringLiteral("Отношение согласованности: 0.03"));
+    user.answerMessage();
+    DESKTOP_REQUIRE(waitUntil([&] { return !weights->isVisible(); }),
+                    "the window closes after the weights are computed");
     const auto criteriaTable = user.control(QStringLiteral("Form3"), QStringLiteral("StringGrid1"));
     EXPECT_EQ(cellText(criteriaTable, 0, kestrova::critWeightCol), QStringLiteral("64"));
     EXPECT_EQ(cellText(criteriaTable, 1, kestrova::critWeightCol), QStringLiteral("26"));

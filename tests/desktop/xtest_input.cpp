@@ -138,4 +138,10 @@ std::vector<unsigned long> XTestInput::windowsAt(int x, int y) {
     return chain;
 }
 
+bool XTestInput::originOf(unsigned long window, int& x, int& y) {
+    Window child = None;
+    return XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y,
+                                 &child) != 0;
+}
+
 } // namespace desktop

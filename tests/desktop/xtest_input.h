@@ -36,6 +36,9 @@ class XTestInput {
     // The X windows under a point of the screen, from the root's child (the window manager's
     // frame) down to the deepest mapped window.
     std::vector<unsigned long> windowsAt(int x, int y);
+    // Where the server has the top-left corner of a window, in screen coordinates; false when
+    // the window is gone.
+    bool originOf(unsigned long window, int& x, int& y);
 
   private:
     struct KeyChoice {
