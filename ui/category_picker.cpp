@@ -256,7 +256,9 @@ bool TForm9::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == ListBox1 && isEnter(key)) {
-            ListBox1KeyPress(key);
+            // After the key's own handling: choosing may ask about a category change.
+            QMetaObject::invokeMethod(
+                this, [this, key] { ListBox1KeyPress(key); }, Qt::QueuedConnection);
             return true;
         }
         if (watched == ListBox2 && isEnter(key)) {

@@ -266,10 +266,17 @@ void TForm10::buildMenus() {
     saveButton_->setMenu(saveMenu);
 }
 
+// Centred before it is shown: a borderless window moved from its own show handler may be
+// placed by the window system without the program learning where it really stands.
+void TForm10::setVisible(bool visible) {
+    if (visible && !isVisible())
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    KestrovaWindow::setVisible(visible);
+}
+
 void TForm10::showEvent(QShowEvent* event) {
     KestrovaWindow::showEvent(event);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
     showing();
 }
 

@@ -34,6 +34,7 @@ class TForm10 : public KestrovaWindow {
 
     // Esc: while editing it cancels the edit, while browsing it closes the window.
     void reject() override;
+    void setVisible(bool visible) override;
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -144,3 +144,12 @@ void TForm17::reject() {
     else
         hide();
 }
+
+void TForm17::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        QMetaObject::invokeMethod(this, &TForm17::reject, Qt::QueuedConnection);
+        event->accept();
+        return;
+    }
+    KestrovaWindow::keyPressEvent(event);
+}

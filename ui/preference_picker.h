@@ -24,6 +24,9 @@ class TForm17 : public KestrovaWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc closes as "&Закрыть" once the key's own handling has ended ("Вычислить веса?" may
+    // follow).
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void fillScale();

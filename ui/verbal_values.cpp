@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -163,7 +164,14 @@ bool TForm8::eventFilter(QObject* watched, QEvent* event) {
         if (nameBox) {
             Timer1->start();
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                forms_.form9->ListBox2KeyPress(static_cast<QLineEdit*>(watched), key->key());
+                // After the key's own handling: the picker may answer with a message box.
+                QPointer<QLineEdit> box = static_cast<QLineEdit*>(watched);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, box, pressed = key->key()] {
+                        if (box) forms_.form9->ListBox2KeyPress(box, pressed);
+                    },
+                    Qt::QueuedConnection);
                 return true;
             }
         } else if (watched == BitBtn1) {

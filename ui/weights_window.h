@@ -39,6 +39,9 @@ class TForm16 : public WindowWithCompanion {
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc closes as "&Закрыть" once the key's own handling has ended ("Вычислить веса?" may
+    // follow).
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void fillMatrix();

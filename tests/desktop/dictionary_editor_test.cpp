@@ -102,7 +102,7 @@ std::string placeText(const QRect& r) {
 // the top-left corner of the screen (0,0) while the screen shows it centred. The list's
 // pop-up menu then opens about 430 pixels up and left of the pointer. Moving the window to
 // the centre before it is shown, not from the show handler, cures it.
-TEST_F(DictionaryEditor, DISABLED_PopUpMenusOpenWhereTheWindowIsShown) {
+TEST_F(DictionaryEditor, PopUpMenusOpenWhereTheWindowIsShown) {
     for (int showing = 1; showing <= 3; ++showing) {
         SCOPED_TRACE("showing " + std::to_string(showing));
         openDictionary(user);

@@ -136,7 +136,7 @@ class ValueWindowsTest : public QObject {
             QCOMPARE(values.value('A'), 100.0);
             second->setText(QStringLiteral("12,5"));
             QTest::keyClick(second, Qt::Key_Return); // Enter stores too
-            QTRY_COMPARE(values.value('B'), 12.5); // at the next turn of the event loop
+            QTRY_COMPARE(values.value('B'), 12.5);   // at the next turn of the event loop
             QTRY_VERIFY(values.forms.form7->CurrencyEdit1->hasFocus()); // Enter moves on there
 
             window->activateWindow(); // the user clicks back into the values
@@ -227,8 +227,9 @@ class ValueWindowsTest : public QObject {
                      QStringLiteral("*"));
 
             box->setFocus();
-            QTest::keyClick(box, Qt::Key_Return);
-            QCOMPARE(words->currentItem()->text(), QStringLiteral("Да"));
+            QTest::keyClick(box, Qt::Key_Return); // handled at the next turn of the event loop
+            QTRY_VERIFY(words->currentItem() &&
+                        words->currentItem()->text() == QStringLiteral("Да"));
             words->setCurrentRow(1);
             picker->ListBox2KeyPress(nullptr, Qt::Key_Return);
             QCOMPARE(label->text(), QStringLiteral("Может быть"));
