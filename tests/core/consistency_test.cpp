@@ -135,7 +135,11 @@ TEST(Consistency, KnownMatrices) {
         ASSERT_EQ(report.cycles.size(), 1u);
         EXPECT_EQ(cycleText(report, report.cycles[0]), "K1 > K2 > K3 > K1");
         EXPECT_EQ(report.moreCycles, 0);
+        // Two judgements at 9 stay whatever the third becomes: 0.48 at best.
+        EXPECT_TRUE(report.noSingleFix);
+        EXPECT_EQ(toUtf8(noSingleFixText()), "Одной заменой не удаётся снизить отношение до 0.2");
         for (const Judgement& j : report.judgements) {
+            EXPECT_EQ(ratioAfterText(j), "0.48");
             EXPECT_NEAR(j.consistent, 1, 1e-12);
             EXPECT_EQ(deviationText(j.deviation), "9.00");
             EXPECT_EQ(shareText(*j.share), "2.043");
