@@ -4,6 +4,7 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -30,12 +31,16 @@ struct ScaleValue {
     std::string_view text;
     long double value = 0;  // as the weight computation reads the text
     long double mirror = 0; // the value of its reciprocal text
+    double log = 0;         // its logarithm, for the nearest value
 };
 
 std::vector<ScaleValue> scaleValues() {
     std::vector<ScaleValue> scale;
-    for (std::string_view text : scaleTexts)
-        scale.push_back({text, *comparisonValue(text), *comparisonValue(scaleReciprocal(text))});
+    for (std::string_view text : scaleTexts) {
+        const long double value = *comparisonValue(text);
+        scale.push_back({text, value, *comparisonValue(scaleReciprocal(text)),
+                         static_cast<double>(std::log(value))});
+    }
     return scale;
 }
 
@@ -76,13 +81,13 @@ void suggestByRatio(Judgement& judgement, const ComparisonValues& values, double
     judgement.acceptableAfter = !best->result.ratioTooHigh;
 }
 
-// Above 10 criteria: the scale value nearest the consistent value, unless it is the current one.
+// Above 10 criteria: the scale value nearest the consistent value (on the logarithmic scale of
+// the comparisons), unless it is the current one.
 void suggestNearest(Judgement& judgement, long double now, const std::vector<ScaleValue>& scale) {
+    const double target = std::log(judgement.consistent);
     const ScaleValue* best = &scale.front();
     for (const ScaleValue& candidate : scale)
-        if (scaleDistance(candidate.value, judgement.consistent) <
-            scaleDistance(best->value, judgement.consistent))
-            best = &candidate;
+        if (std::fabs(candidate.log - target) < std::fabs(best->log - target)) best = &candidate;
     if (best->value != now) judgement.suggestion = std::string(best->text);
 }
 
@@ -91,37 +96,61 @@ long long sortKey(double value) {
     return std::llround(value / ratioTolerance);
 }
 
-void sortJudgements(std::vector<Judgement>& judgements) {
-    std::stable_sort(judgements.begin(), judgements.end(),
-                     [](const Judgement& a, const Judgement& b) {
-                         if (a.share && b.share && sortKey(*a.share) != sortKey(*b.share))
-                             return sortKey(*a.share) > sortKey(*b.share);
-                         if (sortKey(a.deviation) != sortKey(b.deviation))
-                             return sortKey(a.deviation) > sortKey(b.deviation);
-                         return a.row != b.row ? a.row < b.row : a.col < b.col;
-                     });
+// What places a judgement in the table, found before the judgements themselves are built.
+struct Measure {
+    int row = 0;
+    int col = 0;
+    double consistent = 0;
+    double deviation = 1;
+    std::optional<double> share;
+    long long shareKey = 0;
+    long long deviationKey = 0;
+};
+
+// Largest share first, then largest deviation, then row and column (the order they come in).
+void sortMeasures(std::vector<Measure>& measures) {
+    std::stable_sort(measures.begin(), measures.end(), [](const Measure& a, const Measure& b) {
+        if (a.shareKey != b.shareKey) return a.shareKey > b.shareKey;
+        return a.deviationKey > b.deviationKey;
+    });
 }
 
-// Triads i < j < k whose strict preferences go round.
+// Triads i < j < k whose strict preferences go round. Each criterion's "beats" and "beaten
+// by" sets are bit rows, so the triads closing a pair are counted a word at a time and only
+// the listed ones are walked.
 void findCycles(const ComparisonValues& values, ConsistencyReport& report) {
     const int n = values.n;
-    std::vector<std::int8_t> over(static_cast<std::size_t>(n + 1) * (n + 1), 0);
-    const auto at = [&](int i, int j) -> std::int8_t& {
-        return over[static_cast<std::size_t>(i) * (n + 1) + j];
+    const std::size_t words = static_cast<std::size_t>(n + 1 + 63) / 64;
+    std::vector<std::uint64_t> beats((n + 1) * words, 0), beatenBy((n + 1) * words, 0);
+    const auto set = [&](std::vector<std::uint64_t>& bits, int row, int col) {
+        bits[row * words + col / 64] |= std::uint64_t{1} << (col % 64);
     };
     for (int i = 1; i <= n; ++i)
-        for (int j = i + 1; j <= n; ++j)
-            at(i, j) = values.at(i, j) > 1 ? 1 : values.at(i, j) < 1 ? -1 : 0;
+        for (int j = 1; j <= n; ++j)
+            if (values.at(i, j) > 1) {
+                set(beats, i, j);
+                set(beatenBy, j, i);
+            }
     for (int i = 1; i <= n; ++i)
         for (int j = i + 1; j <= n; ++j) {
-            const std::int8_t ij = at(i, j);
-            if (ij == 0) continue;
-            for (int k = j + 1; k <= n; ++k) {
-                if (at(j, k) != ij || at(i, k) != -ij) continue;
-                if (static_cast<int>(report.cycles.size()) < maxListedCycles)
-                    report.cycles.push_back(ij > 0 ? OrderCycle{i, j, k} : OrderCycle{i, k, j});
-                else
-                    ++report.moreCycles;
+            const long double ij = values.at(i, j);
+            if (ij == 1) continue;
+            // i over j: k with j over k and k over i; j over i: k with k over j and i over k.
+            const std::uint64_t* first = (ij > 1 ? beats : beatenBy).data() + j * words;
+            const std::uint64_t* second = (ij > 1 ? beatenBy : beats).data() + i * words;
+            for (std::size_t w = static_cast<std::size_t>(j + 1) / 64; w < words; ++w) {
+                std::uint64_t closing = first[w] & second[w];
+                if (w == static_cast<std::size_t>(j + 1) / 64)
+                    closing &= ~std::uint64_t{0} << ((j + 1) % 64);
+                while (closing) {
+                    if (static_cast<int>(report.cycles.size()) == maxListedCycles) {
+                        report.moreCycles += std::popcount(closing);
+                        break;
+                    }
+                    const int k = static_cast<int>(w * 64) + std::countr_zero(closing);
+                    report.cycles.push_back(ij > 1 ? OrderCycle{i, j, k} : OrderCycle{i, k, j});
+                    closing &= closing - 1;
+                }
             }
         }
 }
@@ -142,35 +171,48 @@ ConsistencyReport analyseConsistency(const StringGrid& matrix) {
         report.headers[i] = matrix.cell(i, 0);
 
     const std::vector<double>& w = report.weights.priorities;
-    const std::vector<ScaleValue> scale = scaleValues();
     const bool ratio = hasRatio(n) && report.weights.ratio;
     const long double ratioDivisor = ratio ? (n - 1) * static_cast<long double>(RandomIndex[n]) : 1;
-    report.judgements.reserve(static_cast<std::size_t>(n) * (n - 1) / 2);
-    bool someFix = false;
+    std::vector<Measure> measures;
+    measures.reserve(static_cast<std::size_t>(n) * (n - 1) / 2);
     for (int i = 1; i <= n; ++i)
         for (int j = i + 1; j <= n; ++j) {
-            Judgement& judgement = report.judgements.emplace_back();
-            judgement.row = i;
-            judgement.col = j;
-            judgement.value = matrix.cell(i, j);
+            Measure& m = measures.emplace_back();
+            m.row = i;
+            m.col = j;
             const long double wi = w[i - 1];
             const long double wj = w[j - 1];
-            const long double a = values.at(i, j);
-            judgement.consistent = static_cast<double>(wi / wj);
+            m.consistent = static_cast<double>(wi / wj);
             // λ - n is the sum over the judgements of w_i(e - 1) + w_j(1/e - 1).
-            const long double e = a * wj / wi;
-            judgement.deviation = static_cast<double>(std::max(e, 1 / e));
+            const long double e = values.at(i, j) * wj / wi;
+            m.deviation = static_cast<double>(std::max(e, 1 / e));
+            m.deviationKey = sortKey(m.deviation);
             if (ratio) {
-                judgement.share =
-                    static_cast<double>((wi * (e - 1) + wj * (1 / e - 1)) / ratioDivisor);
-                suggestByRatio(judgement, values, *report.weights.ratio, scale);
-                someFix = someFix || judgement.acceptableAfter;
-            } else {
-                suggestNearest(judgement, a, scale);
+                m.share = static_cast<double>((wi * (e - 1) + wj * (1 / e - 1)) / ratioDivisor);
+                m.shareKey = sortKey(*m.share);
             }
         }
+    sortMeasures(measures);
+
+    const std::vector<ScaleValue> scale = scaleValues();
+    report.judgements.reserve(measures.size());
+    bool someFix = false;
+    for (const Measure& m : measures) {
+        Judgement& judgement = report.judgements.emplace_back();
+        judgement.row = m.row;
+        judgement.col = m.col;
+        judgement.value = matrix.cell(m.row, m.col);
+        judgement.consistent = m.consistent;
+        judgement.deviation = m.deviation;
+        judgement.share = m.share;
+        if (ratio) {
+            suggestByRatio(judgement, values, *report.weights.ratio, scale);
+            someFix = someFix || judgement.acceptableAfter;
+        } else {
+            suggestNearest(judgement, values.at(m.row, m.col), scale);
+        }
+    }
     report.noSingleFix = ratio && report.weights.ratioTooHigh && !someFix;
-    sortJudgements(report.judgements);
     findCycles(values, report);
     return report;
 }
@@ -184,7 +226,9 @@ std::string consistentText(double consistent) {
     return "1/" + fixedText(1 / consistent, 2);
 }
 
-std::string deviationText(double deviation) { return fixedText(deviation, 2); }
+std::string deviationText(double deviation) {
+    return fixedText(deviation, 2);
+}
 
 std::string shareText(double share) {
     return fixedText(share, 3);

@@ -5,8 +5,10 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace kestrova {
 
@@ -33,13 +35,59 @@ std::optional<long double> comparisonValue(std::string_view cell) {
 
 namespace {
 
+// Reads a value text of at most 15 significant digits exactly as from_chars reads it into
+// extended precision, only faster: the digits m form an exact integer and 10^d an exact power
+// (d up to 27), so the one rounded division or multiplication m / 10^-d or m × 10^d gives the
+// nearest long double, which is what from_chars gives. Other texts go through from_chars.
+long double readValueText(const std::string& text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int exponent = 0;
+    bool point = false;
+    for (; p != end && *p != 'E'; ++p) {
+        if (*p == '.') {
+            point = true;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || significant == 15) break;
+        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (digits != 0) ++significant;
+        if (point) --exponent;
+    }
+    if (p != end && *p == 'E') {
+        int power = 0;
+        const auto read = std::from_chars(p + 1, end, power);
+        if (read.ec == std::errc()) {
+            exponent += power;
+            p = read.ptr;
+        }
+    }
+    if (p != end || exponent < -27 || exponent > 27) {
+        long double back = 0;
+        std::from_chars(text.data(), end, back);
+        return back;
+    }
+    static const auto powers = [] {
+        std::array<long double, 28> table{};
+        table[0] = 1;
+        for (std::size_t k = 1; k < table.size(); ++k)
+            table[k] = table[k - 1] * 10;
+        return table;
+    }();
+    const long double power = powers[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+    const long double value = exponent < 0 ? static_cast<long double>(digits) / power
+                                           : static_cast<long double>(digits) * power;
+    return negative ? -value : value;
+}
+
 // Intermediate results are kept to 15 significant digits, exactly as if written as value text
 // and read back; the reading keeps extended precision.
 long double rounded15(long double value) {
-    const std::string text = valueText(static_cast<double>(value), '.');
-    long double back = 0;
-    std::from_chars(text.data(), text.data() + text.size(), back);
-    return back;
+    return readValueText(valueText(static_cast<double>(value), '.'));
 }
 
 Status unreadable(int row, int col, const std::string& text) {
