@@ -41,8 +41,10 @@ struct Judgement {
     // negative part pulls it down).
     std::optional<double> share;
     // The scale text to write instead; empty when no value does better. For 3 to 10 criteria
-    // the value giving the lowest ratio, strictly below the current one; above 10 the scale
-    // value nearest `consistent`, unless that is the current value.
+    // the value giving the lowest ratio, lower than the current one by more than ratioTolerance;
+    // ratios within ratioTolerance of the lowest tie, and the tie goes to the value nearest the
+    // current one on the logarithmic scale, then to the smaller value. Above 10 criteria the
+    // scale value nearest `consistent` on that scale, unless that is the current value.
     std::string suggestion;
     // 3 to 10 criteria with a suggestion: the ratio after writing it (and its reciprocal), its
     // text with two decimals, and whether it is no higher than 0.2.
