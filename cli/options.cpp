@@ -9,12 +9,13 @@ namespace {
 
 // Positional arguments each command takes.
 const std::map<std::string, std::size_t> commandArity = {
-    {"seal", 2},     {"unseal", 2},   {"lzh-compress", 2}, {"lzh-decompress", 2},
-    {"evaluate", 1}, {"report", 1},   {"weights", 1},
+    {"seal", 2},     {"unseal", 2}, {"lzh-compress", 2}, {"lzh-decompress", 2},
+    {"evaluate", 1}, {"report", 1}, {"weights", 1},      {"consistency", 1},
 };
 
 bool isTaskCommand(const std::string& command) {
-    return command == "evaluate" || command == "report" || command == "weights";
+    return command == "evaluate" || command == "report" || command == "weights" ||
+           command == "consistency";
 }
 
 bool validSections(const std::string& text) {
@@ -74,7 +75,8 @@ bool applyOption(const std::string& name, const std::string& value, Options& opt
 char localeSeparator() {
     std::setlocale(LC_NUMERIC, "");
     const std::lconv* conv = std::localeconv();
-    const char separator = conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
+    const char separator =
+        conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
     std::setlocale(LC_NUMERIC, "C");
     return separator;
 }
@@ -116,7 +118,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (!checkCommand(options, error)) return std::nullopt;
     if (!isTaskCommand(options.command) && options.plain) {
-        error = "--plain applies to evaluate, report and weights";
+        error = "--plain applies to evaluate, report, weights and consistency";
         return std::nullopt;
     }
     if (options.separator == 0) options.separator = localeSeparator();
@@ -130,8 +132,10 @@ const char* usageText() {
            "  kestrova-cli lzh-compress IN OUT\n"
            "  kestrova-cli lzh-decompress IN OUT\n"
            "  kestrova-cli evaluate TASK --mode criteria|rules|both [--pareto on|off]\n"
-           "  kestrova-cli report   TASK --mode criteria|rules|both [--pareto on|off] [--sections 1111]\n"
+           "  kestrova-cli report   TASK --mode criteria|rules|both [--pareto on|off] [--sections "
+           "1111]\n"
            "  kestrova-cli weights  TASK\n"
+           "  kestrova-cli consistency TASK\n"
            "common options: --plain  --decimal-separator C  --config FILE  --home DIR\n"
            "exit codes: 0 done, 1 input/output error, 2 wrong usage, 3 sealed file refused,\n"
            "  4 task incomplete, 5 task text does not follow the layout,\n"

@@ -4,6 +4,7 @@
 #include "cli/storage_commands.h"
 #include "dictionary/dictionary.h"
 #include "model/codepage.h"
+#include "model/consistency.h"
 #include "model/evaluation.h"
 #include "model/weights.h"
 #include "report/report.h"
@@ -100,17 +101,48 @@ int runReport(const Options& options, std::ostream& out, std::ostream& err) {
     return exitDone;
 }
 
+namespace {
+
+// The exit code of a failed weight computation, its message on `err`.
+int reportWeightsFailure(const Status& status, std::ostream& err) {
+    err << terminalText(status.message) << '\n';
+    return status.kind == StatusKind::Incomplete ? exitIncomplete : exitLayout;
+}
+
+} // namespace
+
 int runWeights(const Options& options, std::ostream& out, std::ostream& err) {
     Task task;
     if (const int code = loadTask(options, task, err); code != exitDone) return code;
     sizeComparisonMatrix(task.comparisons, task.criteria);
     const WeightsResult result = computeWeights(task.comparisons);
-    if (!result.status.ok()) {
-        err << terminalText(result.status.message) << '\n';
-        return result.status.kind == StatusKind::Incomplete ? exitIncomplete : exitLayout;
-    }
-    for (const CriterionWeight& w : result.weights) out << 'K' << w.criteriaRow << '\t' << w.weight << '\n';
+    if (!result.status.ok()) return reportWeightsFailure(result.status, err);
+    for (const CriterionWeight& w : result.weights)
+        out << 'K' << w.criteriaRow << '\t' << w.weight << '\n';
     if (result.ratio) out << "CR\t" << result.ratioText << '\n';
+    return exitDone;
+}
+
+// CR and the ratio (3 to 10 criteria), one line per judgement in the report's order, then the
+// order cycles; above the listed cycles "MORE" and the count of the others.
+int runConsistency(const Options& options, std::ostream& out, std::ostream& err) {
+    Task task;
+    if (const int code = loadTask(options, task, err); code != exitDone) return code;
+    sizeComparisonMatrix(task.comparisons, task.criteria);
+    const ConsistencyReport report = analyseConsistency(task.comparisons);
+    if (!report.ok()) return reportWeightsFailure(report.weights.status, err);
+    if (report.weights.ratio) out << "CR\t" << report.weights.ratioText << '\n';
+    for (const Judgement& j : report.judgements) {
+        out << toUtf8(report.headers[j.row]) << '\t' << toUtf8(report.headers[j.col]) << '\t'
+            << j.value << '\t' << consistentText(j.consistent) << "\tx"
+            << deviationText(j.deviation) << '\t' << (j.share ? shareText(*j.share) : "") << '\t'
+            << toUtf8(suggestionText(j)) << '\t' << (j.share ? toUtf8(ratioAfterText(j)) : "")
+            << '\n';
+    }
+    for (const OrderCycle& c : report.cycles)
+        out << "CYCLE\t" << toUtf8(report.headers[c.first]) << '\t'
+            << toUtf8(report.headers[c.second]) << '\t' << toUtf8(report.headers[c.third]) << '\n';
+    if (report.moreCycles > 0) out << "MORE\t" << report.moreCycles << '\n';
     return exitDone;
 }
 

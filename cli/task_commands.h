@@ -1,5 +1,6 @@
 #pragma once
-// The commands of kestrova-cli that work on a task: evaluate, report and weights. Each returns
+// The commands of kestrova-cli that work on a task: evaluate, report, weights and
+// consistency. Each returns
 // the process exit code and writes its output (UTF-8) to `out`, its errors to `err`.
 
 #include "cli/options.h"
@@ -11,5 +12,6 @@ namespace kestrova::cli {
 int runEvaluate(const Options& options, std::ostream& out, std::ostream& err);
 int runReport(const Options& options, std::ostream& out, std::ostream& err);
 int runWeights(const Options& options, std::ostream& out, std::ostream& err);
+int runConsistency(const Options& options, std::ostream& out, std::ostream& err);
 
 } // namespace kestrova::cli

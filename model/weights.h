@@ -36,6 +36,19 @@ struct CriterionWeight {
     int weight = 0;      // 0..100
 };
 
+// The numbers of a complete comparison matrix, as the weight computation reads them.
+struct ComparisonValues {
+    int n = 0;                      // criteria
+    std::vector<long double> cells; // row-major n × n; cell (i, j) of the matrix (from 1) at
+                                    // (i - 1) * n + (j - 1), the diagonal and mirror cells too
+    std::vector<int> criteriaRows;  // per matrix row, the number after "K" in its header
+
+    long double& at(int i, int j) { return cells[static_cast<std::size_t>(i - 1) * n + (j - 1)]; }
+    long double at(int i, int j) const {
+        return cells[static_cast<std::size_t>(i - 1) * n + (j - 1)];
+    }
+};
+
 struct WeightsResult {
     // Ok; Incomplete (message "Необходимо ввести все значения\rнад главной диагональю") with
     // emptyRow/emptyCol the first empty cell above the diagonal; Evaluation when a cell or a
@@ -47,10 +60,24 @@ struct WeightsResult {
     std::optional<double> ratio;          // consistency ratio, only for 3..10 criteria
     std::string ratioText;                // the ratio with two decimals after a point, or empty
     bool ratioTooHigh = false;            // the ratio exceeds 0.2: ask before keeping the weights
+    std::vector<double> priorities;       // w_i: each row's share of the geometric means, kept to
+                                          // 15 significant digits (the weights are these × 100)
 };
 
 // Computes the weights from the matrix (n = rows - 1 criteria). Never changes anything.
+// Reads the matrix with readComparisons and computes from its values.
 WeightsResult computeWeights(const StringGrid& matrix);
+
+// Reads the values of the matrix (n = rows - 1 criteria, at least 1). Fails as computeWeights
+// does: Incomplete with the first empty cell above the diagonal in emptyRow/emptyCol,
+// Evaluation for a cell or a row header that cannot be read.
+Status readComparisons(const StringGrid& matrix, ComparisonValues& values, int& emptyRow,
+                       int& emptyCol);
+
+// The weight computation itself on values already read (never fails): a caller that tries
+// other judgements computes on a changed copy of the values and gets exactly what
+// "&Вычислить веса" would report for the changed matrix.
+WeightsResult computeWeights(const ComparisonValues& values);
 
 // The message that reports the ratio: "Отношение согласованности: " and the ratio text, and
 // when the ratio is too high the warning lines that ask whether to keep the weights ("\r" breaks

@@ -1,5 +1,6 @@
 // kestrova-cli as scripts use it: output lines, exit codes and messages.
 #include "model/codepage.h"
+#include "model/consistency.h"
 #include "model/evaluation.h"
 #include "report/report.h"
 #include "storage/task_text.h"
@@ -32,10 +33,11 @@ std::string slurp(const fs::path& path) {
 }
 
 class Cli : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kestrova-cli-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("kestrova-cli-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -58,7 +60,8 @@ protected:
 
 std::string joined(const std::vector<std::string>& cp1251Lines) {
     std::string text;
-    for (const auto& line : cp1251Lines) text += toUtf8(line) + "\n";
+    for (const auto& line : cp1251Lines)
+        text += toUtf8(line) + "\n";
     return text;
 }
 
@@ -66,13 +69,15 @@ std::string joined(const std::vector<std::string>& cp1251Lines) {
 
 TEST_F(Cli, EvaluatePrintsCaptionMaximumAndRankedRows) {
     const fs::path task = writeTask(kestrova::testing::studioTask());
-    const CliRun both = run("evaluate " + task.string() + " --plain --mode both --decimal-separator ,");
+    const CliRun both =
+        run("evaluate " + task.string() + " --plain --mode both --decimal-separator ,");
     EXPECT_EQ(both.exitCode, 0) << both.err;
     EXPECT_EQ(both.out, "Общая оценка: по критериям и по правилам\n"
                         "Максимум: 120  \n"
                         "1\tБета\t74.2\t1\n"
                         "2\tАльфа\t64.1\t0\n");
-    const CliRun criteria = run("evaluate " + task.string() + " --plain --mode criteria --pareto off");
+    const CliRun criteria =
+        run("evaluate " + task.string() + " --plain --mode criteria --pareto off");
     EXPECT_EQ(criteria.exitCode, 0) << criteria.err;
     EXPECT_EQ(criteria.out, "Общая оценка: только по критериям\n"
                             "Максимум: 100  \n"
@@ -94,7 +99,8 @@ TEST_F(Cli, ReportPrintsTheSameLinesAsTheReportBuilder) {
     std::vector<std::string> lines;
     ASSERT_TRUE(buildReport(loaded, options, lines).ok());
 
-    const CliRun r = run("report " + task.string() + " --plain --mode rules --sections 0111 --decimal-separator .");
+    const CliRun r = run("report " + task.string() +
+                         " --plain --mode rules --sections 0111 --decimal-separator .");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, joined(lines));
     EXPECT_NE(r.out.find("Вывод:\n"), std::string::npos);
@@ -118,6 +124,39 @@ TEST_F(Cli, WeightsPrintsEachCriterionAndTheRatio) {
     EXPECT_EQ(incomplete.exitCode, 4);
     EXPECT_EQ(incomplete.err, "Необходимо ввести все значения\nнад главной диагональю\n");
     EXPECT_EQ(incomplete.out, "");
+}
+
+// The judgements of (9, 1/9, 9) in share order with their suggestions, then the cycle; an
+// incomplete matrix fails as `weights` does.
+TEST_F(Cli, ConsistencyPrintsTheJudgementsAndTheCycles) {
+    Task task = kestrova::testing::studioTask();
+    task.comparisons.resize(4, 4);
+    const char* upper[3][2] = {{"1", "2"}, {"1", "3"}, {"2", "3"}};
+    const char* values[3] = {"9", "1/9", "9"};
+    for (int k = 0; k < 3; ++k) {
+        const int i = upper[k][0][0] - '0';
+        const int j = upper[k][1][0] - '0';
+        task.comparisons.setCell(i, j, values[k]);
+        task.comparisons.setCell(j, i, scaleReciprocal(values[k]));
+    }
+    const CliRun r = run("consistency " + writeTask(task).string() + " --plain");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "CR\t6.13\n"
+                     "K1\tK2\t9\t1.00\tx9.00\t2.043\t1/9\t0.48\n"
+                     "K1\tK3\t1/9\t1.00\tx9.00\t2.043\t9\t0.48\n"
+                     "K2\tK3\t9\t1.00\tx9.00\t2.043\t1/9\t0.48\n"
+                     "CYCLE\tK1\tK2\tK3\n");
+
+    task.comparisons.setCell(2, 3, "");
+    const CliRun incomplete =
+        run("consistency " + writeTask(task, "gap.txt").string() + " --plain");
+    EXPECT_EQ(incomplete.exitCode, 4);
+    EXPECT_EQ(incomplete.err, "Необходимо ввести все значения\nнад главной диагональю\n");
+    EXPECT_EQ(incomplete.out, "");
+
+    const CliRun usage = run("consistency");
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_NE(usage.err.find("kestrova-cli consistency TASK"), std::string::npos);
 }
 
 TEST_F(Cli, ExitCodesSayWhatWentWrong) {
@@ -144,7 +183,8 @@ TEST_F(Cli, ExitCodesSayWhatWentWrong) {
         {"evaluate " + (dir_ / "missing.txt").string() + " --plain --mode both", 1, "missing.txt"},
         {"evaluate " + incomplete.string() + " --plain --mode both", 4,
          "Определены не все значения альтернатив\nпо критериям (критерий: Экран)"},
-        {"evaluate " + (dir_ / "broken.txt").string() + " --plain --mode both", 5, "---конец Form2---"},
+        {"evaluate " + (dir_ / "broken.txt").string() + " --plain --mode both", 5,
+         "---конец Form2---"},
         {"evaluate " + flat.string() + " --plain --mode criteria", 6,
          "наиболее и наименее желательные значения совпадают"},
         {"report " + flat.string() + " --plain --mode both", 6, "Цена"},
@@ -197,11 +237,14 @@ TEST_F(Cli, ARefusedFileLeavesTheOutputAloneAndSaysSo) {
     const fs::path otherConf = dir_ / "other.conf";
     std::ofstream(otherConf) << "[CryptLib1]\nPassword=Other\nAddKey=17\nMultKey=99\n"
                                 "[TCryptLib]\nPassword=123456\nAddKey=5\nMultKey=7\n";
-    EXPECT_EQ(run("unseal " + sealed.string() + " " + out.string() + " --config " + otherConf.string()).exitCode, 3);
+    EXPECT_EQ(
+        run("unseal " + sealed.string() + " " + out.string() + " --config " + otherConf.string())
+            .exitCode,
+        3);
     EXPECT_EQ(slurp(out), "keep me");
 
-    const CliRun noConfig = run("seal " + notSealed.string() + " " + sealed.string() + " --config " +
-                                (dir_ / "missing.conf").string());
+    const CliRun noConfig = run("seal " + notSealed.string() + " " + sealed.string() +
+                                " --config " + (dir_ / "missing.conf").string());
     EXPECT_EQ(noConfig.exitCode, 1);
     EXPECT_NE(noConfig.err.find("missing.conf"), std::string::npos) << noConfig.err;
 }
