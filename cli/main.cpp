@@ -1,6 +1,7 @@
 // kestrova-cli: the batch front end of Kestrova. It evaluates tasks, builds reports, computes
 // weights and seals or unseals files with the installation key, for scripts.
 #include "cli/options.h"
+#include "cli/sensitivity_command.h"
 #include "cli/storage_commands.h"
 #include "cli/task_commands.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     if (options->command == "evaluate") return runEvaluate(*options, std::cout, std::cerr);
     if (options->command == "report") return runReport(*options, std::cout, std::cerr);
     if (options->command == "weights") return runWeights(*options, std::cout, std::cerr);
+    if (options->command == "sensitivity") return runSensitivity(*options, std::cout, std::cerr);
     if (options->command == "seal") return runSeal(*options, std::cerr);
     if (options->command == "unseal") return runUnseal(*options, std::cerr);
     if (options->command == "lzh-compress") return runLzhCompress(*options, std::cerr);

@@ -34,8 +34,8 @@ bool readFile(const std::string& path, std::string& bytes, std::ostream& err) {
     return true;
 }
 
-// Loads the task named on the command line as the open command does (over the program
-// folder's dictionary); returns an exit code.
+} // namespace
+
 int loadTask(const Options& options, Task& task, std::ostream& err) {
     const std::string& path = options.positional.at(0);
     CryptKey key;
@@ -62,6 +62,8 @@ EvaluationMode modeOf(const Options& options) {
     if (options.mode == "rules") return EvaluationMode::Rules;
     return EvaluationMode::Both;
 }
+
+namespace {
 
 // Loads the task and evaluates it in the chosen mode; returns an exit code.
 int evaluateTask(const Options& options, Task& task, ResultsView& view, std::ostream& err) {
@@ -109,7 +111,8 @@ int runWeights(const Options& options, std::ostream& out, std::ostream& err) {
         err << terminalText(result.status.message) << '\n';
         return result.status.kind == StatusKind::Incomplete ? exitIncomplete : exitLayout;
     }
-    for (const CriterionWeight& w : result.weights) out << 'K' << w.criteriaRow << '\t' << w.weight << '\n';
+    for (const CriterionWeight& w : result.weights)
+        out << 'K' << w.criteriaRow << '\t' << w.weight << '\n';
     if (result.ratio) out << "CR\t" << result.ratioText << '\n';
     return exitDone;
 }
