@@ -92,8 +92,9 @@ struct SensitivityAnalysis::Model {
     bool flat = false;         // the parameter moves no participant's total
 };
 
-// The conclusion at one whole weight; `alone` is the participant that leads by more than the
-// tolerance (-1 when none does).
+// The conclusion at one whole weight; `alone` is the class of twins (participants with the same
+// cells and credits, whose totals are always equal) that leads by more than the tolerance (-1
+// when none does).
 struct SensitivityAnalysis::Point {
     std::vector<int> conclusion;
     int alone = -1;
@@ -239,8 +240,33 @@ Status SensitivityAnalysis::analyse(const Task& source, bool paretoOn, Sensitivi
         out.parameters_.insert(out.parameters_.end(), rules.begin(), rules.end());
     }
 
-    for (std::size_t i = 0; i < out.participants_.size(); ++i)
+    // Twins: participants whose cells, scores and credits are the same have equal totals at
+    // every weight, so a tie between them never needs a whole weight evaluated on its own.
+    std::unordered_map<std::string, int> classes;
+    std::vector<int> classOfSlot;
+    for (int slot = 0; slot < out.slots_; ++slot) {
+        std::string key;
+        const auto put = [&key](const auto& v) {
+            key.append(reinterpret_cast<const char*>(&v), sizeof v);
+        };
+        for (int p = 0; p < positions; ++p) {
+            const std::size_t at =
+                static_cast<std::size_t>(slot) * static_cast<std::size_t>(positions) +
+                static_cast<std::size_t>(p);
+            put(out.present_[at]);
+            put(out.value_[at]);
+            put(out.base_[at]);
+            for (int k = out.creditBegin_[at]; k < out.creditBegin_[at + 1]; ++k)
+                put(out.creditRule_[static_cast<std::size_t>(k)]);
+            put(-1);
+        }
+        classOfSlot.push_back(
+            classes.try_emplace(key, static_cast<int>(classes.size())).first->second);
+    }
+    for (std::size_t i = 0; i < out.participants_.size(); ++i) {
+        out.twinClass_.push_back(classOfSlot[static_cast<std::size_t>(out.slotOf_[i])]);
         out.participants_[i].total = out.exactTotal(static_cast<int>(i), -1, 0);
+    }
     // The conclusion as the report draws it: the feasible participants with the highest total.
     bool any = false;
     double best = 0;
@@ -393,8 +419,10 @@ SensitivityAnalysis::Point SensitivityAnalysis::pointAt(const Model& model,
                 model.slope[static_cast<std::size_t>(i)] * x >=
             best - model.tolerance)
             near.push_back(i);
-    if (near.size() == 1) {
-        point.alone = near.front();
+    const int twins = twinClass_[static_cast<std::size_t>(near.front())];
+    if (std::all_of(near.begin(), near.end(),
+                    [&](int i) { return twinClass_[static_cast<std::size_t>(i)] == twins; })) {
+        point.alone = twins;
         point.conclusion = near;
         return point;
     }
@@ -422,8 +450,9 @@ void SensitivityAnalysis::addRun(std::vector<SensitivitySegment>& out, long long
         out.push_back({lo, hi, conclusion});
 }
 
-// Fills (a, b] given the points at both ends (a already filled). When one participant leads
-// alone at both ends, it leads alone in between, all totals being linear in the weight.
+// Fills (a, b] given the points at both ends (a already filled). When one participant (or one
+// class of twins) leads alone at both ends, it leads alone in between, all totals being linear
+// in the weight.
 void SensitivityAnalysis::bisect(const Model& model, long long a, long long b, const Point& atA,
                                  const Point& atB, std::vector<SensitivitySegment>& out) const {
     if (b <= a) return;

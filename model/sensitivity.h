@@ -158,6 +158,7 @@ class SensitivityAnalysis {
     // The cells of the participants: slot s (one per distinct alternative) by criterion position.
     int positions_ = 0;
     std::vector<int> slotOf_;            // participant -> slot
+    std::vector<int> twinClass_;         // participant -> class of participants with equal cells
     std::vector<char> present_;          // slot * positions + p
     std::vector<double> value_;          // raw value
     std::vector<double> base_;           // normalised score at the current weights

@@ -344,6 +344,28 @@ TEST(Sensitivity, HandMadeCasesGiveTheirSegments) {
     }
 }
 
+// Two alternatives with the same values tie at every weight; a weight of two thousand million in
+// a task file must not make the analysis visit every whole weight between.
+TEST(Sensitivity, TwinsTieEverywhereEvenOverAHugeRange) {
+    TaskBuilder b;
+    b.alternatives({"A", "B", "C"})
+        .criterion("K1", "Г", "2000000000", {50, 50, 100})
+        .criterion("K2", "Г", "50", {100, 100, 0});
+    Task task = b.task();
+    setEvaluationMode(task, EvaluationMode::Criteria);
+    SensitivityAnalysis analysis;
+    ASSERT_TRUE(SensitivityAnalysis::analyse(task, false, analysis).ok());
+    const int k1 = analysis.findParameter(SensitivityParameter::Kind::Criterion, 1);
+    // A and B: 0.5 x + 50; C: x. C leads from 101 on, A and B tie below, all three at 100.
+    EXPECT_EQ(segmentsText(analysis, analysis.segments(k1)), "0-99:B,A;100:C,B,A;101-2000000000:C");
+    for (long long x : {0LL, 99LL, 100LL, 101LL, 2000000000LL})
+        EXPECT_EQ(
+            namesOf(analysis, analysis.conclusionAt(k1, x)),
+            evaluatedConclusion(
+                withWeight(task, analysis.parameters()[static_cast<std::size_t>(k1)], x), false))
+            << x;
+}
+
 TEST(Sensitivity, StabilityTableOrdersByMarginAndSaysTheNearestChange) {
     Task task = exactCrossing();
     setEvaluationMode(task, EvaluationMode::Criteria);
