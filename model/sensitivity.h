@@ -109,9 +109,16 @@ class SensitivityAnalysis {
     // The parameter "К<number>" or "П<number>", or -1 when the mode has no such parameter.
     int findParameter(SensitivityParameter::Kind kind, int number) const;
 
-    // The conclusion with parameter `parameter` at `weight` (any whole weight, also out of range).
+    // The conclusion with parameter `parameter` at `weight` (any whole weight, also out of range),
+    // in the order the report's conclusion names the alternatives.
     std::vector<int> conclusionAt(int parameter, long long weight) const;
-    // The segments of the parameter's range, in ascending order, covering it whole.
+    // The segments of the parameter's range, in ascending order, covering it whole; neighbours
+    // differ. Found by halving the range between whole weights where the totals' lines say who
+    // leads: where one participant (or twins with the same cells) leads by more than a relative
+    // 1e-9 at both ends of a stretch, it leads all along it; elsewhere the stretch is halved down
+    // to single weights, and at every weight where another total is that near the leader's the
+    // exact totals decide. Cost: about the participants times the number of changes times the
+    // logarithm of the range, plus an exact evaluation of the near ones at each near weight.
     std::vector<SensitivitySegment> segments(int parameter) const;
     StabilityRow stability(int parameter) const;
     // Every parameter's row, most sensitive first: ascending margin, rows without a margin last;
@@ -122,8 +129,9 @@ class SensitivityAnalysis {
     // weight in range changes the conclusion; the notice when not Ready.
     std::string summary(const std::vector<StabilityRow>& table) const;
 
-    // Every participant's exact total with `parameter` at `weight`, ranked as the results
-    // window ranks them (descending, equal totals in their order).
+    // Every participant's exact total with `parameter` at `weight` (`parameter` -1: the current
+    // weights), ranked as the results window ranks them (descending, equal totals in their
+    // order). For a slider step: one pass over the participants' cells.
     std::vector<RankedTotal> ranking(int parameter, long long weight) const;
     // Every participant's total against the parameter, as lines (participant order).
     std::vector<TotalLine> lines(int parameter) const;
