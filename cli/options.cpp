@@ -9,8 +9,9 @@ namespace {
 
 // Positional arguments each command takes.
 const std::map<std::string, std::size_t> commandArity = {
-    {"seal", 2},     {"unseal", 2}, {"lzh-compress", 2}, {"lzh-decompress", 2},
-    {"evaluate", 1}, {"report", 1}, {"weights", 1},      {"sensitivity", 1},
+    {"seal", 2},     {"unseal", 2},   {"lzh-compress", 2}, {"lzh-decompress", 2},
+    {"evaluate", 1}, {"report", 1},   {"weights", 1},
+    {"sensitivity", 1},
 };
 
 bool isTaskCommand(const std::string& command) {
@@ -90,8 +91,7 @@ bool applyOption(const std::string& name, const std::string& value, Options& opt
 char localeSeparator() {
     std::setlocale(LC_NUMERIC, "");
     const std::lconv* conv = std::localeconv();
-    const char separator =
-        conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
+    const char separator = conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
     std::setlocale(LC_NUMERIC, "C");
     return separator;
 }
@@ -153,8 +153,7 @@ const char* usageText() {
            "  kestrova-cli lzh-compress IN OUT\n"
            "  kestrova-cli lzh-decompress IN OUT\n"
            "  kestrova-cli evaluate TASK --mode criteria|rules|both [--pareto on|off]\n"
-           "  kestrova-cli report   TASK --mode criteria|rules|both [--pareto on|off] [--sections "
-           "1111]\n"
+           "  kestrova-cli report   TASK --mode criteria|rules|both [--pareto on|off] [--sections 1111]\n"
            "  kestrova-cli weights  TASK\n"
            "  kestrova-cli sensitivity TASK --mode criteria|rules|both [--pareto on|off]\n"
            "                            [--parameter K<n>|R<n>]\n"

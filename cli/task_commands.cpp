@@ -111,8 +111,7 @@ int runWeights(const Options& options, std::ostream& out, std::ostream& err) {
         err << terminalText(result.status.message) << '\n';
         return result.status.kind == StatusKind::Incomplete ? exitIncomplete : exitLayout;
     }
-    for (const CriterionWeight& w : result.weights)
-        out << 'K' << w.criteriaRow << '\t' << w.weight << '\n';
+    for (const CriterionWeight& w : result.weights) out << 'K' << w.criteriaRow << '\t' << w.weight << '\n';
     if (result.ratio) out << "CR\t" << result.ratioText << '\n';
     return exitDone;
 }
