@@ -2,6 +2,7 @@
 // weights, analyses their consistency and seals or unseals files with the installation key, for
 // scripts.
 #include "cli/options.h"
+#include "cli/sensitivity_command.h"
 #include "cli/storage_commands.h"
 #include "cli/task_commands.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     if (options->command == "report") return runReport(*options, std::cout, std::cerr);
     if (options->command == "weights") return runWeights(*options, std::cout, std::cerr);
     if (options->command == "consistency") return runConsistency(*options, std::cout, std::cerr);
+    if (options->command == "sensitivity") return runSensitivity(*options, std::cout, std::cerr);
     if (options->command == "seal") return runSeal(*options, std::cerr);
     if (options->command == "unseal") return runUnseal(*options, std::cerr);
     if (options->command == "lzh-compress") return runLzhCompress(*options, std::cerr);

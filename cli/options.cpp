@@ -11,17 +11,27 @@ namespace {
 const std::map<std::string, std::size_t> commandArity = {
     {"seal", 2},     {"unseal", 2}, {"lzh-compress", 2}, {"lzh-decompress", 2},
     {"evaluate", 1}, {"report", 1}, {"weights", 1},      {"consistency", 1},
+    {"sensitivity", 1},
 };
 
 bool isTaskCommand(const std::string& command) {
     return command == "evaluate" || command == "report" || command == "weights" ||
-           command == "consistency";
+           command == "consistency" || command == "sensitivity";
 }
 
 bool validSections(const std::string& text) {
     if (text.size() != 4) return false;
     for (char c : text)
         if (c != '0' && c != '1') return false;
+    return true;
+}
+
+// "K<n>" or "R<n>" with n a whole number from 1.
+bool validParameter(const std::string& text) {
+    if (text.size() < 2 || text.size() > 6 || (text[0] != 'K' && text[0] != 'R') || text[1] == '0')
+        return false;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
     return true;
 }
 
@@ -61,6 +71,12 @@ bool applyOption(const std::string& name, const std::string& value, Options& opt
             return false;
         }
         options.separator = value[0];
+    } else if (name == "--parameter") {
+        if (!validParameter(value)) {
+            error = "--parameter takes K<n> (a criterion) or R<n> (a weighted rule)";
+            return false;
+        }
+        options.parameter = value;
     } else if (name == "--config") {
         options.configPath = value;
     } else if (name == "--home") {
@@ -91,7 +107,9 @@ bool checkCommand(const Options& options, std::string& error) {
         error = options.command + " takes " + std::to_string(arity->second) + " file argument(s)";
         return false;
     }
-    if ((options.command == "evaluate" || options.command == "report") && options.mode.empty()) {
+    if ((options.command == "evaluate" || options.command == "report" ||
+         options.command == "sensitivity") &&
+        options.mode.empty()) {
         error = options.command + " needs --mode criteria|rules|both";
         return false;
     }
@@ -118,7 +136,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (!checkCommand(options, error)) return std::nullopt;
     if (!isTaskCommand(options.command) && options.plain) {
-        error = "--plain applies to evaluate, report, weights and consistency";
+        error = "--plain applies to evaluate, report, weights, consistency and sensitivity";
+        return std::nullopt;
+    }
+    if (!options.parameter.empty() && options.command != "sensitivity") {
+        error = "--parameter applies to sensitivity";
         return std::nullopt;
     }
     if (options.separator == 0) options.separator = localeSeparator();
@@ -136,6 +158,8 @@ const char* usageText() {
            "1111]\n"
            "  kestrova-cli weights  TASK\n"
            "  kestrova-cli consistency TASK\n"
+           "  kestrova-cli sensitivity TASK --mode criteria|rules|both [--pareto on|off]\n"
+           "                            [--parameter K<n>|R<n>]\n"
            "common options: --plain  --decimal-separator C  --config FILE  --home DIR\n"
            "exit codes: 0 done, 1 input/output error, 2 wrong usage, 3 sealed file refused,\n"
            "  4 task incomplete, 5 task text does not follow the layout,\n"

@@ -30,6 +30,7 @@ struct Options {
     char separator = 0;         // 0: the locale's
     std::string configPath;     // empty: as the program finds it
     std::string homePath;       // empty: as the program finds it
+    std::string parameter;      // sensitivity: "K<n>" or "R<n>"; empty for every parameter
 };
 
 // Parses argv; on a usage error returns nullopt and sets `error`.

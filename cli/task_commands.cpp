@@ -35,8 +35,8 @@ bool readFile(const std::string& path, std::string& bytes, std::ostream& err) {
     return true;
 }
 
-// Loads the task named on the command line as the open command does (over the program
-// folder's dictionary); returns an exit code.
+} // namespace
+
 int loadTask(const Options& options, Task& task, std::ostream& err) {
     const std::string& path = options.positional.at(0);
     CryptKey key;
@@ -63,6 +63,8 @@ EvaluationMode modeOf(const Options& options) {
     if (options.mode == "rules") return EvaluationMode::Rules;
     return EvaluationMode::Both;
 }
+
+namespace {
 
 // Loads the task and evaluates it in the chosen mode; returns an exit code.
 int evaluateTask(const Options& options, Task& task, ResultsView& view, std::ostream& err) {

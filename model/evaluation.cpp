@@ -3,168 +3,32 @@
 #include "model/cell_index.h"
 #include "model/codepage.h"
 #include "model/collation.h"
+#include "model/scoring.h"
 #include "model/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <utility>
 
 namespace kestrova {
 
 namespace {
 
-// ---------------------------------------------------------------- normalisation
-
-struct CriterionType {
-    char letter = 0; // 0 when no row with a type was found
-    long long weight = 0;
-};
-
-// Scans the criteria table for the criterion's row as the evaluation does: rows from 1 while
-// no type has been found; a matching row with an empty type cell does not stop the scan.
-Status typeOf(const Task& task, const std::string& name, CriterionType& type) {
-    for (int r = 1; r < task.criteria.rowCount() && type.letter == 0; ++r) {
-        if (task.criteria.cell(r, critNameCol) != name) continue;
-        const std::string& letter = task.criteria.cell(r, critTypeCol);
-        const std::string& weightText = task.criteria.cell(r, critWeightCol);
-        const auto weight = parseInteger(weightText);
-        if (!weight)
-            return Status::failure(StatusKind::Evaluation, cp("Вес критерия «") + name +
-                                                               cp("» не является целым числом: «") +
-                                                               weightText + cp("»"));
-        type.weight = *weight;
-        type.letter = letter.empty() ? 0 : letter.front();
-    }
-    return Status::success();
-}
-
-Status normaliseNumeric(crit& c, long double w) {
-    const long double b = c.best;
-    const long double m = c.worst;
-    if (b > m) {
-        for (alt& a : c.alts) a.score = static_cast<double>(((a.value - m) * w) / (b - m));
-        return Status::success();
-    }
-    if (m - b == 0)
-        return Status::failure(StatusKind::Evaluation,
-                               cp("Для критерия «") + c.name +
-                                   cp("» наиболее и наименее желательные значения совпадают"));
-    for (alt& a : c.alts) a.score = static_cast<double>((1 - (a.value - b) / (m - b)) * w);
-    return Status::success();
-}
-
-void normalisePercentage(crit& c, long double w) {
-    for (alt& a : c.alts) a.score = static_cast<double>((w * a.value) / 100);
-}
-
 // ---------------------------------------------------------------- rule check
 
-enum class Comparison { Equal, NotEqual, Greater, NotLess, Less, NotGreater, Unknown };
-
-Comparison comparisonOf(const std::string& text) {
-    if (text == op::equal) return Comparison::Equal;
-    if (text == op::notEqual) return Comparison::NotEqual;
-    if (text == op::greater) return Comparison::Greater;
-    if (text == op::notLess) return Comparison::NotLess;
-    if (text == op::less) return Comparison::Less;
-    if (text == op::notGreater) return Comparison::NotGreater;
-    return Comparison::Unknown;
-}
-
-// The condition of an operator; nullopt for an operator text that is none of the six.
-std::optional<bool> condition(double x, Comparison comparison, double v) {
-    switch (comparison) {
-    case Comparison::Equal: return x == v;
-    case Comparison::NotEqual: return x != v;
-    case Comparison::Greater: return x > v;
-    case Comparison::NotLess: return x >= v;
-    case Comparison::Less: return x < v;
-    case Comparison::NotGreater: return x <= v;
-    case Comparison::Unknown: break;
+// Applies the rule check's outcomes to the cells: a credit adds the rule's weight and names
+// the rule in `gained`; a broken constraint names it in `violated`.
+class CellMarks final : public RuleOutcomes {
+  public:
+    void gain(alt& cell, int, int, const Rule& rule, int) override {
+        cell.score = addToScore(cell.score, rule.weight);
+        cell.gained.push_front({rule.name});
     }
-    return std::nullopt;
-}
-
-// A rule with its operators and its main criterion looked up once for all its cells.
-struct PreparedRule {
-    PreparedRule(const CellIndex& index, const Rule& r)
-        : rule(r), comparison(comparisonOf(r.comparison)), ifComparison(comparisonOf(r.ifComparison)),
-          mainPosition(index.criterionPosition(r.criterion)), constraint(isConstraintRequirement(r.requirement)),
-          weighted(isWeightedRequirement(r.requirement)), desirable(r.requirement == op::desirable),
-          mustBe(r.requirement == op::mustBe) {}
-
-    const Rule& rule;
-    Comparison comparison;
-    Comparison ifComparison;
-    int mainPosition; // -1 when the rule's criterion does not exist
-    bool constraint;  // "Должен быть" or "Не должен быть"
-    bool weighted;    // "Желательно" or "Нежелательно"
-    bool desirable;   // "Желательно"
-    bool mustBe;      // "Должен быть"
+    void broken(alt& cell, int, int, const Rule& rule, int) override {
+        cell.violated.push_front({rule.name});
+    }
 };
-
-void gainWeight(alt& cell, const Rule& rule) {
-    cell.score = static_cast<double>(static_cast<long double>(cell.score) + rule.weight);
-    cell.gained.push_front({rule.name});
-}
-
-void breakConstraint(alt& cell, const Rule& rule) { cell.violated.push_front({rule.name}); }
-
-// The main part's condition for alternative `id`, or nullopt when the rule's criterion, its
-// cell or its operator is missing.
-std::optional<bool> mainCondition(const CellIndex& index, const PreparedRule& r, int id) {
-    const alt* target = index.cell(r.mainPosition, id);
-    if (!target) return std::nullopt;
-    return condition(target->value, r.comparison, r.rule.value);
-}
-
-void weightedMainCheck(const CellIndex& index, const PreparedRule& r, alt& cell, int id) {
-    const auto holds = mainCondition(index, r, id);
-    if (!holds) return;
-    if (r.desirable ? *holds : !*holds) gainWeight(cell, r.rule);
-}
-
-void constraintMainCheck(const CellIndex& index, const PreparedRule& r, alt& cell, int id) {
-    const auto holds = mainCondition(index, r, id);
-    if (!holds) return;
-    if (r.mustBe ? !*holds : *holds) breakConstraint(cell, r.rule);
-}
-
-// Calls `check(cell, id)` for every cell of the criterion named `name`, in list order.
-template <typename Check>
-void forEachCell(const CellIndex& index, const std::string& name, Check check) {
-    const int position = index.criterionPosition(name);
-    if (position < 0) return;
-    const std::vector<int>& ids = index.cellIds(position);
-    std::size_t k = 0;
-    for (alt& cell : index.criterionAt(position).alts) check(cell, ids[k++]);
-}
-
-void checkSimpleRule(const CellIndex& index, const PreparedRule& r) {
-    forEachCell(index, r.rule.criterion, [&](alt& cell, int id) {
-        if (r.constraint)
-            constraintMainCheck(index, r, cell, id);
-        else
-            weightedMainCheck(index, r, cell, id);
-    });
-}
-
-void checkProductionRule(const CellIndex& index, const PreparedRule& r) {
-    forEachCell(index, r.rule.ifCriterion, [&](alt& cell, int id) {
-        const auto applies = condition(cell.value, r.ifComparison, r.rule.ifValue);
-        if (!applies) return;
-        if (r.constraint) {
-            if (*applies) constraintMainCheck(index, r, cell, id);
-        } else if (r.weighted) {
-            if (*applies)
-                weightedMainCheck(index, r, cell, id);
-            else
-                gainWeight(cell, r.rule); // a rule whose "Если" part does not apply counts as met
-        }
-    });
-}
 
 void resetCells(Task& task) {
     for (crit& c : task.critList)
@@ -259,14 +123,11 @@ bool hasWeightedRule(const Task& task) {
 
 Status normaliseAll(Task& task) {
     for (crit& c : task.critList) {
-        CriterionType type;
-        if (Status status = typeOf(task, c.name, type); !status.ok()) return status;
-        const long double w = static_cast<long double>(type.weight);
-        if (type.letter == typeNumeric) {
-            if (Status status = normaliseNumeric(c, w); !status.ok()) return status;
-        } else if (type.letter == typeGraphical || type.letter == typeVerbal) {
-            normalisePercentage(c, w);
-        }
+        CriterionScale scale;
+        if (Status status = criterionScale(task, c, scale); !status.ok()) return status;
+        if (scale.kind == CriterionScale::Kind::None) continue;
+        const long double w = static_cast<long double>(scale.weight);
+        for (alt& a : c.alts) a.score = scale.score(a.value, w);
     }
     return Status::success();
 }
@@ -278,13 +139,8 @@ Status checkRules(Task& task, const CellIndex& index) {
     if (task.byCriteria)
         if (Status status = normaliseAll(task); !status.ok()) return status;
     if (!task.byRules) return Status::success();
-    for (const Rule& rule : task.ruleList) {
-        const PreparedRule prepared(index, rule);
-        if (rule.isProduction())
-            checkProductionRule(index, prepared);
-        else
-            checkSimpleRule(index, prepared);
-    }
+    CellMarks marks;
+    walkRuleOutcomes(task.ruleList, index, marks);
     return Status::success();
 }
 
@@ -349,7 +205,7 @@ Status aggregateAndRank(Task& task, const CellIndex& index) {
             const alt* cell = index.cell(position, id);
             if (!cell) continue; // the completeness check keeps this from happening
             if (!cell->violated.empty()) r.feasible = false;
-            r.total = static_cast<double>(static_cast<long double>(r.total) + cell->score);
+            r.total = addToScore(r.total, cell->score);
         }
     }
     rankByTotal(task.resList);

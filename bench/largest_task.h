@@ -1,0 +1,12 @@
+#pragma once
+// The heaviest task the editors allow, the same on every run: 255 alternatives, 255 criteria of
+// all three types (weights from a full comparison matrix), 255 rules of every kind, most
+// constraints lenient so that feasible alternatives remain; mode by criteria and rules.
+
+#include "model/task.h"
+
+namespace kestrova::bench {
+
+Task largestTask();
+
+} // namespace kestrova::bench
