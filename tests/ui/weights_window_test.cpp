@@ -173,6 +173,7 @@ class WeightsWindowTest : public QObject {
         p.run([&] {
             p.choose(1, 2, 3, 1);
             QTest::keyClick(p.scale(), Qt::Key_Escape); // Esc in the picker closes as "&Закрыть"
+            QTRY_VERIFY(!p.forms.form16->isVisible()); // once the key's handling has ended
         });
         QCOMPARE(dialogs.lastText(),
                  QStringLiteral("Необходимо ввести все значения\nнад главной диагональю"));

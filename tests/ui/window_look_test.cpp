@@ -121,7 +121,8 @@ QRect captionRoom(const QAbstractButton* button) {
 QStringList clippedTexts(QWidget* window) {
     QStringList faults;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(window)) continue;
+        // Child windows (the main window owns every other window) are checked on their own.
+        if (widget->window() != window || !widget->isVisibleTo(window)) continue;
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             const QString text = shownText(button->text());
             if (text.isEmpty()) continue;
