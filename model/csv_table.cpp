@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace kestrova {
@@ -573,11 +574,27 @@ class CsvWriter {
     bool first_ = true;
 };
 
+// A criterion of the criteria table with its record, its cells found by alternative name (the
+// first cell of a name, as a walk from the front finds it) and, for a verbal one, its category.
 struct NamedCriterion {
     std::string name;
     char type = 0;
     std::string weight;
     const crit* record = nullptr;
+    const ct* category = nullptr;
+    std::unordered_map<std::string_view, const alt*> cells;
+
+    const alt* cell(const std::string& alternative) const {
+        const auto found = cells.find(alternative);
+        return found == cells.end() ? nullptr : found->second;
+    }
+    // The first word of the category with that weight, as the value windows show it.
+    std::string word(double value) const {
+        if (category)
+            for (const W& w : category->words)
+                if (w.weight == value) return w.word;
+        return {};
+    }
 };
 
 std::vector<NamedCriterion> criteriaOf(const Task& task) {
@@ -586,8 +603,15 @@ std::vector<NamedCriterion> criteriaOf(const Task& task) {
         const std::string& name = task.criteria.cell(r, critNameCol);
         if (name.empty()) continue;
         const std::string& type = task.criteria.cell(r, critTypeCol);
-        out.push_back({name, type.empty() ? typeNumeric : type[0],
-                       task.criteria.cell(r, critWeightCol), findCriterion(task, name)});
+        NamedCriterion& c = out.emplace_back();
+        c.name = name;
+        c.type = type.empty() ? typeNumeric : type[0];
+        c.weight = task.criteria.cell(r, critWeightCol);
+        c.record = findCriterion(task, name);
+        if (!c.record) continue;
+        c.category = findCategory(task, c.record->category);
+        for (const alt& cell : c.record->alts)
+            c.cells.emplace(cell.name, &cell);
     }
     return out;
 }
@@ -636,11 +660,11 @@ std::string exportValueTable(const Task& task, char decimalSeparator) {
         if (name.empty()) continue;
         out.cell(name);
         for (const auto& c : criteria) {
-            const alt* cell = c.record ? findCell(*c.record, name) : nullptr;
+            const alt* cell = c.cell(name);
             if (!cell || cell->value == -1) {
                 out.cell("");
             } else if (c.type == typeVerbal) {
-                out.cell(verbalWord(task, *c.record, cell->value));
+                out.cell(c.word(cell->value));
             } else {
                 out.cell(valueText(cell->value, decimalSeparator));
             }
@@ -672,6 +696,17 @@ std::string exportResults(const Task& task, char decimalSeparator) {
     for (const Rule* rule : rules)
         out.cell(rule->name);
     out.endRow();
+    // The rule marks of every alternative, over all its cells.
+    constexpr int gainedMark = 1, violatedMark = 2;
+    std::unordered_map<std::string_view, std::unordered_map<std::string_view, int>> marks;
+    if (!rules.empty())
+        for (const crit& c : task.critList)
+            for (const alt& cell : c.alts) {
+                for (const RCheck& mark : cell.gained)
+                    marks[cell.name][mark.rule] |= gainedMark;
+                for (const RCheck& mark : cell.violated)
+                    marks[cell.name][mark.rule] |= violatedMark;
+            }
     const ResultsView view = makeResultsView(task);
     for (const ResultRow& row : view.rows) {
         out.cell(integerText(row.number));
@@ -681,19 +716,18 @@ std::string exportResults(const Task& task, char decimalSeparator) {
         out.cell(total);
         out.cell(cp(row.feasible ? "да" : "нет"));
         for (const auto& c : criteria) {
-            const alt* cell = c.record ? findCell(*c.record, row.name) : nullptr;
+            const alt* cell = c.cell(row.name);
             out.cell(cell ? valueText(cell->score, decimalSeparator) : std::string());
         }
+        const auto marksOfRow = marks.find(row.name);
         for (const Rule* rule : rules) {
-            bool gained = false, violated = false;
-            for (const crit& c : task.critList) {
-                const alt* cell = findCell(c, row.name);
-                if (!cell) continue;
-                for (const RCheck& mark : cell->gained)
-                    gained |= mark.rule == rule->name;
-                for (const RCheck& mark : cell->violated)
-                    violated |= mark.rule == rule->name;
+            int flags = 0;
+            if (marksOfRow != marks.end()) {
+                const auto found = marksOfRow->second.find(rule->name);
+                if (found != marksOfRow->second.end()) flags = found->second;
             }
+            const bool gained = flags & gainedMark;
+            const bool violated = flags & violatedMark;
             if (isConstraintRequirement(rule->requirement))
                 out.cell(cp(violated ? "не выполняется" : "выполняется"));
             else
