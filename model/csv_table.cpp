@@ -232,6 +232,14 @@ std::optional<int> percentOf(std::string_view text) {
 
 constexpr double numericLimit = 999999999999.0;
 
+// Rounds to the 5 decimals a value field holds; true when that changed the number.
+bool roundToFieldDecimals(double& value) {
+    const double rounded = std::round(value * 1e5) / 1e5;
+    if (std::fabs(value) >= 1e11 || rounded == value) return false;
+    value = rounded;
+    return true;
+}
+
 struct Column {
     std::string name;
     char type = typeNumeric;
@@ -288,6 +296,7 @@ class Importer {
     std::vector<std::size_t> alternativeRows_;
     std::unordered_set<std::string> foldedAlternatives_;
     std::size_t settingRow_[6] = {}; // the row index of each settings row; 0 while absent
+    int rounded_ = 0;                // numbers rounded to the decimals a value field holds
 };
 
 CsvProblem Importer::readHeader() {
@@ -339,6 +348,7 @@ CsvProblem Importer::readSetting(std::size_t r, SettingRow kind) {
             auto v = numberOf(text);
             if (!v) return fail(r, c + 1, "значение не является числом");
             if (std::fabs(*v) > numericLimit) return fail(r, c + 1, "число слишком велико");
+            if (roundToFieldDecimals(*v)) ++rounded_;
             (kind == SettingRow::Best ? column.best : column.worst) = *v;
             break;
         }
@@ -400,6 +410,7 @@ CsvProblem Importer::finishColumns() {
                 if (!v) return fail(r, c + 1, "значение не является числом");
                 if (std::fabs(*v) > numericLimit) return fail(r, c + 1, "число слишком велико");
                 value = *v;
+                if (roundToFieldDecimals(value)) ++rounded_;
                 lo = any ? std::min(lo, value) : value;
                 hi = any ? std::max(hi, value) : value;
                 any = true;
@@ -416,10 +427,12 @@ CsvProblem Importer::finishColumns() {
             }
             column.values[a] = value;
         }
-        if (column.type != typeNumeric || !any) continue;
+        if (column.type != typeNumeric) continue;
         const bool ranged = column.best || column.worst;
-        if (!column.best) column.best = hi;
-        if (!column.worst) column.worst = lo;
+        // A bound not given comes from the values, or is a new criterion's when there are none.
+        if (!column.best) column.best = any ? hi : 100;
+        if (!column.worst) column.worst = any ? lo : 0;
+        if (!any) continue;
         if (!ranged && lo == hi)
             return fail(alternativeRows_.front(), c + 1,
                         "все значения критерия равны, а диапазон не задан");
@@ -429,14 +442,6 @@ CsvProblem Importer::finishColumns() {
                 return fail(alternativeRows_[a], c + 1, "значение вне диапазона");
     }
     return {};
-}
-
-// Rounds to the 5 decimals a value field holds; true when that changed the number.
-bool roundToFieldDecimals(double& value) {
-    const double rounded = std::round(value * 1e5) / 1e5;
-    if (std::fabs(value) >= 1e11 || rounded == value) return false;
-    value = rounded;
-    return true;
 }
 
 CsvProblem Importer::run(Task& task, CsvImport& counts) {
@@ -490,6 +495,7 @@ CsvProblem Importer::run(Task& task, CsvImport& counts) {
     sizeComparisonMatrix(fresh.comparisons, fresh.criteria);
     counts.alternatives = static_cast<int>(alternatives_.size());
     counts.criteria = static_cast<int>(columns_.size());
+    counts.roundedValues = rounded_;
     task = std::move(fresh);
     return {};
 }

@@ -91,7 +91,7 @@ TEST(CsvImport, DefaultsWithoutSettingsRows) {
     EXPECT_EQ(task.criteria.cell(1, 1), std::string(1, typeNumeric));
     EXPECT_EQ(task.criteria.cell(1, 2), "");
     const crit& price = task.critList.front();
-    EXPECT_EQ(price.best, 7.1234567); // the range is taken from the values as they were read
+    EXPECT_EQ(price.best, 7.12346); // the range comes from the values as the fields hold them
     EXPECT_EQ(price.worst, 3);
     EXPECT_EQ(valuesOf(task, "Цена"), (std::vector<double>{3, 7.12346}));
     EXPECT_EQ(result.roundedValues, 1);
@@ -100,6 +100,23 @@ TEST(CsvImport, DefaultsWithoutSettingsRows) {
 }
 
 // The same table in every dialect the reader accepts reads into the same task.
+TEST(CsvImport, OneBoundGivenWithoutValues) {
+    Task task;
+    const CsvImport result = importUtf8("Альтернатива;Цена;Масса\r\nНаиболее желательное;50;\r\n"
+                                        "Наименее желательное;;0,0000049\r\nСтол;;\r\n",
+                                        task);
+    ASSERT_TRUE(result.status.ok()) << toUtf8(result.status.message);
+    const crit* price = findCriterion(task, cp("Цена"));
+    const crit* mass = findCriterion(task, cp("Масса"));
+    ASSERT_TRUE(price && mass);
+    EXPECT_EQ(price->best, 50);
+    EXPECT_EQ(price->worst, 0);
+    EXPECT_EQ(mass->best, 100);
+    EXPECT_EQ(mass->worst, 0); // rounded to the 5 decimals of the range field
+    EXPECT_EQ(result.roundedValues, 1);
+    EXPECT_EQ(result.emptyValues, 2);
+}
+
 TEST(CsvImport, ReadsEveryDialect) {
     Task expected;
     ASSERT_TRUE(importUtf8("Альтернатива;Цена;Надёжность\r\nТип;Ч;В\r\nКатегория;;Да/Нет\r\n"
