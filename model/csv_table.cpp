@@ -107,6 +107,10 @@ CsvProblem readCsv(std::string_view bytes, CsvTable& table) {
                                  "символ, которого нет в кодировке Windows-1251");
             record.push_back(std::move(*converted));
         } else {
+            // 0x98 is the one byte Windows-1251 leaves without a character.
+            if (field.find('\x98') != std::string::npos)
+                return problemAt(line, static_cast<int>(record.size()) + 1,
+                                 "символ, которого нет в кодировке Windows-1251");
             record.push_back(field);
         }
         field.clear();
@@ -630,6 +634,8 @@ std::string exportValueTable(const Task& task, char decimalSeparator) {
     out.cell(cp("Альтернатива"));
     for (const auto& c : criteria)
         out.cell(c.name);
+    // The header always holds a ";", so a reader finds the field separator there.
+    if (criteria.empty()) out.cell("");
     out.endRow();
     out.cell(cp("Тип"));
     for (const auto& c : criteria)

@@ -185,6 +185,8 @@ TEST(CsvImport, RefusesMalformedFiles) {
     } cases[] = {
         {"Альтернатива;Цена\r\nСтол\xF0\x9F\x98\x80;1\r\n", 2, 1,
          "символ, которого нет в кодировке Windows-1251"},
+        {*toCp1251("Альтернатива;Цена\r\n") + "x;1\r\nx\x98;1\r\n", 3, 1,
+         "символ, которого нет в кодировке Windows-1251"},
         {"Альтернатива;Цена\r\nСтол;\"1\r\n", 2, 2, "кавычка не закрыта"},
         {"Альтернатива;Цена\r\n\"Стол\"x;1\r\n", 2, 1, "после закрывающей кавычки идёт текст"},
         {"Альтернатива;Цена\r\nСт\"ол;1\r\n", 2, 1, "кавычка внутри поля без кавычек"},
@@ -365,4 +367,16 @@ TEST(CsvResults, BothModeGolden) {
     EXPECT_NE(criteriaOnly.find("1;Альфа;64.1;да;19.9900049975012;24;20.1\r\n2;Бета;54.2;да;"),
               std::string::npos)
         << criteriaOnly;
+}
+
+// Without criteria the header still names the field separator, so names holding "," or a TAB
+// read back whole.
+TEST(CsvRoundTrip, AlternativesWithoutCriteria) {
+    Task task;
+    task.alternatives.setRowCount(2);
+    task.alternatives.setCell(0, 0, ",");
+    task.alternatives.setCell(1, 0, "a\tb");
+    Task imported;
+    ASSERT_TRUE(importValueTable(exportValueTable(task, ','), {}, imported).status.ok());
+    EXPECT_EQ(imported.alternatives, task.alternatives);
 }
