@@ -1,6 +1,7 @@
 // kestrova-cli: the batch front end of Kestrova. It evaluates tasks, builds reports, computes
 // weights, analyses their consistency and seals or unseals files with the installation key, for
 // scripts.
+#include "cli/csv_commands.h"
 #include "cli/options.h"
 #include "cli/sensitivity_command.h"
 #include "cli/storage_commands.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     if (options->command == "weights") return runWeights(*options, std::cout, std::cerr);
     if (options->command == "consistency") return runConsistency(*options, std::cout, std::cerr);
     if (options->command == "sensitivity") return runSensitivity(*options, std::cout, std::cerr);
+    if (options->command == "export-csv") return runExportCsv(*options, std::cerr);
+    if (options->command == "import-csv") return runImportCsv(*options, std::cerr);
     if (options->command == "seal") return runSeal(*options, std::cerr);
     if (options->command == "unseal") return runUnseal(*options, std::cerr);
     if (options->command == "lzh-compress") return runLzhCompress(*options, std::cerr);

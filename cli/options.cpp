@@ -9,14 +9,15 @@ namespace {
 
 // Positional arguments each command takes.
 const std::map<std::string, std::size_t> commandArity = {
-    {"seal", 2},     {"unseal", 2}, {"lzh-compress", 2}, {"lzh-decompress", 2},
-    {"evaluate", 1}, {"report", 1}, {"weights", 1},      {"consistency", 1},
-    {"sensitivity", 1},
+    {"seal", 2},        {"unseal", 2},     {"lzh-compress", 2}, {"lzh-decompress", 2},
+    {"evaluate", 1},    {"report", 1},     {"weights", 1},      {"consistency", 1},
+    {"sensitivity", 1}, {"export-csv", 2}, {"import-csv", 2},
 };
 
 bool isTaskCommand(const std::string& command) {
     return command == "evaluate" || command == "report" || command == "weights" ||
-           command == "consistency" || command == "sensitivity";
+           command == "consistency" || command == "sensitivity" || command == "export-csv" ||
+           command == "import-csv";
 }
 
 bool validSections(const std::string& text) {
@@ -77,6 +78,8 @@ bool applyOption(const std::string& name, const std::string& value, Options& opt
             return false;
         }
         options.parameter = value;
+    } else if (name == "--csv") {
+        options.csvPath = value;
     } else if (name == "--config") {
         options.configPath = value;
     } else if (name == "--home") {
@@ -136,11 +139,16 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (!checkCommand(options, error)) return std::nullopt;
     if (!isTaskCommand(options.command) && options.plain) {
-        error = "--plain applies to evaluate, report, weights, consistency and sensitivity";
+        error = "--plain applies to evaluate, report, weights, consistency, sensitivity, "
+                "export-csv and import-csv";
         return std::nullopt;
     }
     if (!options.parameter.empty() && options.command != "sensitivity") {
         error = "--parameter applies to sensitivity";
+        return std::nullopt;
+    }
+    if (!options.csvPath.empty() && options.command != "evaluate") {
+        error = "--csv applies to evaluate";
         return std::nullopt;
     }
     if (options.separator == 0) options.separator = localeSeparator();
@@ -160,9 +168,12 @@ const char* usageText() {
            "  kestrova-cli consistency TASK\n"
            "  kestrova-cli sensitivity TASK --mode criteria|rules|both [--pareto on|off]\n"
            "                            [--parameter K<n>|R<n>]\n"
+           "  kestrova-cli export-csv TASK OUT      the value table as CSV\n"
+           "  kestrova-cli import-csv IN OUT        a new task from a CSV value table\n"
+           "  kestrova-cli evaluate TASK --mode M --csv OUT   also the results as CSV\n"
            "common options: --plain  --decimal-separator C  --config FILE  --home DIR\n"
            "exit codes: 0 done, 1 input/output error, 2 wrong usage, 3 sealed file refused,\n"
-           "  4 task incomplete, 5 task text does not follow the layout,\n"
+           "  4 task incomplete, 5 task text or CSV file does not follow the layout,\n"
            "  6 evaluation impossible (a numeric criterion's most and least desirable values\n"
            "    are equal, or a criterion weight is not a whole number)\n";
 }

@@ -23,14 +23,15 @@ enum ExitCode {
 struct Options {
     std::string command;
     std::vector<std::string> positional;
-    std::string mode;           // criteria | rules | both
-    bool pareto = true;         // --pareto on|off
+    std::string mode;   // criteria | rules | both
+    bool pareto = true; // --pareto on|off
     std::string sections = "1111";
     bool plain = false;
-    char separator = 0;         // 0: the locale's
-    std::string configPath;     // empty: as the program finds it
-    std::string homePath;       // empty: as the program finds it
-    std::string parameter;      // sensitivity: "K<n>" or "R<n>"; empty for every parameter
+    char separator = 0;     // 0: the locale's
+    std::string configPath; // empty: as the program finds it
+    std::string homePath;   // empty: as the program finds it
+    std::string parameter;  // sensitivity: "K<n>" or "R<n>"; empty for every parameter
+    std::string csvPath;    // evaluate --csv OUT: the results as CSV; empty for none
 };
 
 // Parses argv; on a usage error returns nullopt and sets `error`.

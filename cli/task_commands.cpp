@@ -1,5 +1,6 @@
 #include "cli/task_commands.h"
 
+#include "cli/csv_commands.h"
 #include "cli/sealed_input.h"
 #include "cli/storage_commands.h"
 #include "dictionary/dictionary.h"
@@ -84,6 +85,7 @@ int runEvaluate(const Options& options, std::ostream& out, std::ostream& err) {
     for (const ResultRow& row : view.rows)
         out << row.number << '\t' << toUtf8(row.name) << '\t' << row.totalText << '\t'
             << (row.feasible ? 1 : 0) << '\n';
+    if (!options.csvPath.empty()) return writeResultsCsv(options, task, err);
     return exitDone;
 }
 

@@ -1,0 +1,130 @@
+// kestrova-cli export-csv, import-csv and evaluate --csv: files written, exit codes and the
+// place of a refusal on stderr.
+#include "model/codepage.h"
+#include "model/csv_table.h"
+#include "model/evaluation.h"
+#include "storage/task_text.h"
+#include "studio_task.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kestrova;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliCsv : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("kestrova-cli-csv-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        return dir_ / name;
+    }
+
+    CliRun run(const std::string& arguments) {
+        const std::string command = std::string(KESTROVA_CLI) + " " + arguments + " --home " +
+                                    dir_.string() + " >" + (dir_ / "out").string() + " 2>" +
+                                    (dir_ / "err").string();
+        const int status = std::system(command.c_str());
+        return {WEXITSTATUS(status), slurp(dir_ / "out"), slurp(dir_ / "err")};
+    }
+
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(CliCsv, ExportsImportsAndEvaluatesTheSameTask) {
+    Task studio = kestrova::testing::studioTask();
+    const fs::path task = write("task.txt", WriteTaskText(studio, ','));
+    const fs::path csv = dir_ / "table.csv";
+
+    const CliRun exported =
+        run("export-csv " + task.string() + " " + csv.string() + " --plain --decimal-separator ,");
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(slurp(csv), exportValueTable(studio, ','));
+
+    const fs::path imported = dir_ / "imported.txt";
+    const CliRun back = run("import-csv " + csv.string() + " " + imported.string() + " --plain");
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    Task read;
+    ASSERT_TRUE(ReadTaskText(slurp(imported), read).ok());
+    EXPECT_EQ(read.alternatives, studio.alternatives);
+    EXPECT_EQ(read.criteria, studio.criteria);
+
+    // A table written by hand imports sealed or plain and evaluates the same either way.
+    const fs::path numeric = write("numeric.csv", "Альтернатива;Цена;Экран\r\nВес;60;40\r\n"
+                                                  "Наиболее желательное;1000;\r\n"
+                                                  "Наименее желательное;2000;\r\n"
+                                                  "Тип;Ч;Г\r\nАльфа;1500;80\r\nБета;1200;41\r\n");
+    const fs::path sealed = dir_ / "numeric.lyr";
+    const CliRun importSealed = run("import-csv " + numeric.string() + " " + sealed.string());
+    ASSERT_EQ(importSealed.exitCode, 0) << importSealed.err;
+    const CliRun importPlain = run("import-csv " + numeric.string() + " " + imported.string() +
+                                   " --plain --decimal-separator ,");
+    ASSERT_EQ(importPlain.exitCode, 0) << importPlain.err;
+    const fs::path results = dir_ / "results.csv";
+    const CliRun evaluated = run("evaluate " + sealed.string() + " --mode criteria --csv " +
+                                 results.string() + " --decimal-separator ,");
+    ASSERT_EQ(evaluated.exitCode, 0) << evaluated.err;
+    EXPECT_EQ(evaluated.out, "Общая оценка: только по критериям\nМаксимум: 100  \n"
+                             "1\tБета\t64.4\t1\n2\tАльфа\t62.0\t1\n");
+    EXPECT_EQ(run("evaluate " + imported.string() + " --plain --mode criteria").out, evaluated.out);
+    EXPECT_EQ(slurp(results), "\xEF\xBB\xBF"
+                              "Место;Альтернатива;Оценка;Допустима;Цена;Экран\r\n"
+                              "1;Бета;64,4;да;48;16,4\r\n2;Альфа;62,0;да;30;32\r\n");
+}
+
+TEST_F(CliCsv, ExitCodes) {
+    const fs::path empty = write("empty.txt", WriteTaskText(Task{}, ','));
+    const fs::path bad = write("bad.csv", "Альтернатива;Цена\nСтол;дорого\n");
+    const fs::path out = dir_ / "out.csv";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* err;
+    } cases[] = {
+        {"import-csv " + bad.string() + " " + out.string() + " --plain", 5,
+         "строка 2, столбец 2: значение не является числом"},
+        {"import-csv " + (dir_ / "missing.csv").string() + " " + out.string() + " --plain", 1, ""},
+        {"export-csv " + empty.string() + " " + out.string() + " --plain", 4,
+         "Нет данных для экспорта"},
+        {"export-csv " + empty.string(), 2, "export-csv takes 2"},
+        {"report " + empty.string() + " --mode both --csv " + out.string(), 2,
+         "--csv applies to evaluate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
