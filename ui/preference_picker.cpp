@@ -146,10 +146,5 @@ void TForm17::reject() {
 }
 
 void TForm17::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        QMetaObject::invokeMethod(this, &TForm17::reject, Qt::QueuedConnection);
-        event->accept();
-        return;
-    }
-    KestrovaWindow::keyPressEvent(event);
+    if (!closeLaterOnEscape(event)) KestrovaWindow::keyPressEvent(event);
 }

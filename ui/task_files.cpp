@@ -2,14 +2,12 @@
 
 #include "storage/file_system.h"
 #include "storage/lexicon_file.h"
+#include "storage/replace_file.h"
 #include "storage/task_file.h"
 #include "ui/dialogs.h"
 #include "ui/program_folder.h"
 #include "ui/qt_text.h"
 #include "ui/session.h"
-
-#include <cerrno>
-#include <unistd.h>
 
 using kestrova::SealedFileRole;
 using kestrova::SealedRead;
@@ -79,27 +77,7 @@ Status writeSideFile(Session& session, const char* name, std::string_view text) 
 }
 
 Status writeOutputFile(Session& session, const QString& path, std::string_view bytes) {
-    kestrova::FileSystem& fs = session.fileSystem();
-    const std::string target = nativePath(path);
-    const std::string folder = kestrova::folderOf(target);
-    // One name per running program: two programs saving into one folder do not meet.
-    const std::string part = folder + ".~kestrova-" + std::to_string(::getpid()) + ".part";
-    std::unique_ptr<kestrova::WritableFile> file;
-    Status status = fs.create(part, 0666, file);
-    if (!status.ok()) return status;
-    std::size_t written = 0;
-    status = file->write(bytes.data(), bytes.size(), written);
-    if (status.ok() && written < bytes.size())
-        status = kestrova::ioFailure("Ошибка записи в файл", part, ENOSPC); // the device is full
-    if (status.ok()) status = file->sync();
-    const Status closed = file->close();
-    if (status.ok()) status = closed;
-    if (status.ok()) status = fs.rename(part, target);
-    if (!status.ok()) {
-        fs.remove(part);
-        return status;
-    }
-    return fs.syncFolder(folder);
+    return kestrova::replaceFile(nativePath(path), bytes, session.fileSystem());
 }
 
 QString systemReason(const Status& status) {

@@ -229,10 +229,5 @@ void TForm16::reject() {
 }
 
 void TForm16::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        QMetaObject::invokeMethod(this, &TForm16::reject, Qt::QueuedConnection);
-        event->accept();
-        return;
-    }
-    WindowWithCompanion::keyPressEvent(event);
+    if (!closeLaterOnEscape(event)) WindowWithCompanion::keyPressEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "ui/window_base.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,4 +15,11 @@ void KestrovaWindow::showPlaceholder(const QString& caption) {
     auto* close = new QPushButton(QStringLiteral("&Закрыть"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(close);
+}
+
+bool KestrovaWindow::closeLaterOnEscape(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) return false;
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    event->accept();
+    return true;
 }

@@ -6,6 +6,8 @@
 #include "storage/task_text.h"
 #include "studio_task.h"
 
+#include "cli_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,45 +20,22 @@
 using namespace kestrova;
 namespace fs = std::filesystem;
 
+using kestrova::testing::CliRun;
+using kestrova::testing::slurp;
+
 namespace {
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-class CliCsv : public ::testing::Test {
+class CliCsv : public kestrova::testing::CliFixture {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kestrova-cli-csv-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
         return dir_ / name;
     }
 
+    // Every run finds the dictionary in the test's folder.
     CliRun run(const std::string& arguments) {
-        const std::string command = std::string(KESTROVA_CLI) + " " + arguments + " --home " +
-                                    dir_.string() + " >" + (dir_ / "out").string() + " 2>" +
-                                    (dir_ / "err").string();
-        const int status = std::system(command.c_str());
-        return {WEXITSTATUS(status), slurp(dir_ / "out"), slurp(dir_ / "err")};
+        return CliFixture::run(arguments, " --home " + dir_.string());
     }
-
-    fs::path dir_;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 // exit codes and messages.
 #include "model/codepage.h"
 
+#include "cli_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,47 +15,21 @@
 
 namespace fs = std::filesystem;
 
+using kestrova::testing::CliRun;
+using kestrova::testing::slurp;
+
 namespace {
 
-struct CliResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class CliSensitivity : public ::testing::Test {
+class CliSensitivity : public kestrova::testing::CliFixture {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kestrova-cli-sensitivity-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    CliResult run(const std::string& arguments) {
-        const std::string command = std::string(KESTROVA_CLI) + " " + arguments + " >" +
-                                    (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
-        const int status = std::system(command.c_str());
-        return {WEXITSTATUS(status), slurp(dir_ / "out"), slurp(dir_ / "err")};
-    }
-
     const std::string example =
         std::string("sensitivity ") + KESTROVA_SOURCE_DIR "/examples/laptop.txt --plain";
-    fs::path dir_;
 };
 
 } // namespace
 
 TEST_F(CliSensitivity, TableOnTheExampleIsSortedByMargin) {
-    const CliResult both = run(example + " --mode both");
+    const CliRun both = run(example + " --mode both");
     EXPECT_EQ(both.exitCode, 0) << both.err;
     EXPECT_EQ(both.out, "Анализ чувствительности: по критериям и по правилам\n"
                         "Рациональная\t1\n"
@@ -70,25 +46,25 @@ TEST_F(CliSensitivity, TableOnTheExampleIsSortedByMargin) {
                         "R6\tЛёгкий для выездов\t15\t0\t100\t-\t-\t-\n");
     // Rules only: a three-way tie that no rule weight breaks; constraints (R1, R5) are no
     // parameters.
-    const CliResult rules = run(example + " --mode rules");
+    const CliRun rules = run(example + " --mode rules");
     EXPECT_EQ(rules.exitCode, 0) << rules.err;
     EXPECT_EQ(rules.out.substr(0, rules.out.find("R2")), "Анализ чувствительности: по правилам\n"
                                                          "Рациональная\t1,3,4\n");
 }
 
 TEST_F(CliSensitivity, OneParameterPrintsItsSegments) {
-    const CliResult criterion = run(example + " --mode criteria --pareto off --parameter K1");
+    const CliRun criterion = run(example + " --mode criteria --pareto off --parameter K1");
     EXPECT_EQ(criterion.exitCode, 0) << criterion.err;
     EXPECT_EQ(criterion.out, "0\t28\t2\n29\t51\t1\n52\t100\t3\n");
 }
 
 TEST_F(CliSensitivity, RefusesWhatTheModeDoesNotUseAndIncompleteTasks) {
-    const CliResult rule = run(example + " --mode criteria --parameter R1");
+    const CliRun rule = run(example + " --mode criteria --parameter R1");
     EXPECT_EQ(rule.exitCode, 2);
     EXPECT_NE(rule.err.find("no parameter R1"), std::string::npos) << rule.err;
-    const CliResult missing = run(example + " --mode both --parameter K99");
+    const CliRun missing = run(example + " --mode both --parameter K99");
     EXPECT_EQ(missing.exitCode, 2);
-    const CliResult malformed = run(example + " --mode both --parameter X1");
+    const CliRun malformed = run(example + " --mode both --parameter X1");
     EXPECT_EQ(malformed.exitCode, 2);
     EXPECT_TRUE(run(example).exitCode == 2) << "--mode is required";
 
@@ -100,7 +76,7 @@ TEST_F(CliSensitivity, RefusesWhatTheModeDoesNotUseAndIncompleteTasks) {
     text.replace(text.find(weighted), weighted.size(),
                  kestrova::cp("Цена") + eol + kestrova::cp("Ч") + eol + eol);
     std::ofstream(dir_ / "incomplete.txt", std::ios::binary) << text;
-    const CliResult incomplete =
+    const CliRun incomplete =
         run("sensitivity " + (dir_ / "incomplete.txt").string() + " --plain --mode both");
     EXPECT_EQ(incomplete.exitCode, 4) << incomplete.err;
     EXPECT_EQ(incomplete.err, "Необходимо ввести все веса критериев\n");

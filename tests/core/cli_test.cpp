@@ -6,6 +6,8 @@
 #include "storage/task_text.h"
 #include "studio_task.h"
 
+#include "cli_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,45 +19,18 @@
 using namespace kestrova;
 namespace fs = std::filesystem;
 
+using kestrova::testing::CliRun;
+using kestrova::testing::slurp;
+
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class Cli : public ::testing::Test {
+class Cli : public kestrova::testing::CliFixture {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kestrova-cli-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path writeTask(const Task& task, const char* name = "task.txt") {
         const fs::path path = dir_ / name;
         std::ofstream(path, std::ios::binary) << WriteTaskText(task, ',');
         return path;
     }
-
-    CliRun run(const std::string& arguments) {
-        const std::string command = std::string(KESTROVA_CLI) + " " + arguments + " >" +
-                                    (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
-        const int status = std::system(command.c_str());
-        return {WEXITSTATUS(status), slurp(dir_ / "out"), slurp(dir_ / "err")};
-    }
-
-    fs::path dir_;
 };
 
 std::string joined(const std::vector<std::string>& cp1251Lines) {
