@@ -15,10 +15,11 @@ namespace {
 // A folder of the system's temporary area that only this user can enter, removed with its
 // contents when it goes out of scope.
 class PrivateFolder {
-public:
+  public:
     PrivateFolder() {
         std::error_code error;
-        std::string pattern = (std::filesystem::temp_directory_path(error) / "kestrova-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "kestrova-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~PrivateFolder() {
@@ -31,7 +32,7 @@ public:
     bool ok() const { return !path_.empty(); }
     std::string file(const char* name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -56,7 +57,8 @@ Dictionary dictionaryOf(const CryptKey& key, const std::string& home) {
     Dictionary dictionary;
     std::string text;
     const std::string lexicon = home.empty() ? std::string("Lexicon.res") : home + "/Lexicon.res";
-    const bool read = defaultFileSystem().exists(lexicon) && readSealedFile(key, lexicon, text).ok() &&
+    const bool read = defaultFileSystem().exists(lexicon) &&
+                      readSealedFile(key, lexicon, text).ok() &&
                       readDictionaryText(text, dictionary).ok();
     if (!read) dictionary = builtInDictionary();
     sortDictionary(dictionary);

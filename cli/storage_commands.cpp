@@ -16,37 +16,51 @@ std::string terminalText(const std::string& message) {
 int reportFailure(const Status& status, std::ostream& err) {
     err << terminalText(status.message) << '\n';
     switch (status.kind) {
-    case StatusKind::Refused: return exitRefused;
-    case StatusKind::Incomplete: return exitIncomplete;
-    case StatusKind::Evaluation: return exitEvaluation;
-    case StatusKind::Layout: return exitLayout;
-    default: return exitIo;
+    case StatusKind::Refused:
+        return exitRefused;
+    case StatusKind::Incomplete:
+        return exitIncomplete;
+    case StatusKind::Evaluation:
+        return exitEvaluation;
+    case StatusKind::Layout:
+        return exitLayout;
+    default:
+        return exitIo;
     }
 }
 
 namespace {
 
-using KeyedFileOperation = Status (*)(const CryptKey&, const std::string&, const std::string&, FileSystem&);
+using KeyedFileOperation = Status (*)(const CryptKey&, const std::string&, const std::string&,
+                                      FileSystem&);
 using FileOperation = Status (*)(const std::string&, const std::string&, FileSystem&);
 
 int runKeyed(const Options& options, std::ostream& err, KeyedFileOperation operation) {
     CryptKey key;
     if (Status status = installationKey(options.configPath, key); !status.ok())
         return reportFailure(status, err);
-    const Status status = operation(key, options.positional.at(0), options.positional.at(1), defaultFileSystem());
+    const Status status =
+        operation(key, options.positional.at(0), options.positional.at(1), defaultFileSystem());
     return status.ok() ? exitDone : reportFailure(status, err);
 }
 
 int run(const Options& options, std::ostream& err, FileOperation operation) {
-    const Status status = operation(options.positional.at(0), options.positional.at(1), defaultFileSystem());
+    const Status status =
+        operation(options.positional.at(0), options.positional.at(1), defaultFileSystem());
     return status.ok() ? exitDone : reportFailure(status, err);
 }
 
 } // namespace
 
-int runSeal(const Options& options, std::ostream& err) { return runKeyed(options, err, &sealFile); }
-int runUnseal(const Options& options, std::ostream& err) { return runKeyed(options, err, &unsealFile); }
-int runLzhCompress(const Options& options, std::ostream& err) { return run(options, err, &lzhCompressFile); }
+int runSeal(const Options& options, std::ostream& err) {
+    return runKeyed(options, err, &sealFile);
+}
+int runUnseal(const Options& options, std::ostream& err) {
+    return runKeyed(options, err, &unsealFile);
+}
+int runLzhCompress(const Options& options, std::ostream& err) {
+    return run(options, err, &lzhCompressFile);
+}
 int runLzhDecompress(const Options& options, std::ostream& err) {
     return run(options, err, &lzhDecompressFile);
 }

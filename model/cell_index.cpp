@@ -20,8 +20,8 @@ CellIndex::CellIndex(Task& task) {
     for (std::size_t p = 0; p < criteria_.size(); ++p) {
         std::size_t k = 0;
         for (const alt& a : criteria_[p]->alts) {
-            const bool samePlace = k < reference.size() && reference[k].data() != nullptr &&
-                                   reference[k] == a.name;
+            const bool samePlace =
+                k < reference.size() && reference[k].data() != nullptr && reference[k] == a.name;
             cellIds_[p].push_back(samePlace ? static_cast<int>(k) : idOf(a.name));
             ++k;
         }

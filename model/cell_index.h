@@ -15,7 +15,7 @@
 namespace kestrova {
 
 class CellIndex {
-public:
+  public:
     explicit CellIndex(Task& task);
 
     // Criteria in critList order.
@@ -40,15 +40,15 @@ public:
         return cell(criterionPosition(criterionName), alternativeId(altName));
     }
 
-private:
+  private:
     int idOf(std::string_view name);
 
     std::vector<crit*> criteria_;
     std::unordered_map<std::string_view, int> positions_;
     std::unordered_map<std::string_view, int> ids_;
     int idCount_ = 0; // ids run from 0 to idCount_ - 1 (a repeated name leaves a gap)
-    std::vector<std::vector<int>> cellIds_;  // per criterion, per cell in list order
-    std::vector<std::vector<alt*>> cells_;   // per criterion, per alternative id
+    std::vector<std::vector<int>> cellIds_; // per criterion, per cell in list order
+    std::vector<std::vector<alt*>> cells_;  // per criterion, per alternative id
 };
 
 } // namespace kestrova

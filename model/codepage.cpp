@@ -90,7 +90,8 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
 std::string toUtf8(std::string_view cp1251) {
     std::string out;
     out.reserve(cp1251.size() * 2);
-    for (char c : cp1251) appendUtf8(out, codePointOf(static_cast<unsigned char>(c)));
+    for (char c : cp1251)
+        appendUtf8(out, codePointOf(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -107,7 +108,9 @@ std::optional<std::string> toCp1251(std::string_view utf8) {
     return out;
 }
 
-bool fitsCp1251(std::string_view utf8) { return toCp1251(utf8).has_value(); }
+bool fitsCp1251(std::string_view utf8) {
+    return toCp1251(utf8).has_value();
+}
 
 namespace {
 

@@ -55,7 +55,8 @@ struct ValueTable {
 ValueTable valueTable(Task& task) {
     ValueTable table;
     const CellIndex index(task);
-    for (par& p : task.parList) table.alternatives.push_back(&p);
+    for (par& p : task.parList)
+        table.alternatives.push_back(&p);
     table.criteria = static_cast<std::size_t>(index.criterionCount());
     table.values.reserve(table.alternatives.size() * table.criteria);
     for (const par* p : table.alternatives) {
@@ -127,12 +128,15 @@ Status normaliseAll(Task& task) {
         if (Status status = criterionScale(task, c, scale); !status.ok()) return status;
         if (scale.kind == CriterionScale::Kind::None) continue;
         const long double w = static_cast<long double>(scale.weight);
-        for (alt& a : c.alts) a.score = scale.score(a.value, w);
+        for (alt& a : c.alts)
+            a.score = scale.score(a.value, w);
     }
     return Status::success();
 }
 
-Status checkRules(Task& task) { return checkRules(task, CellIndex(task)); }
+Status checkRules(Task& task) {
+    return checkRules(task, CellIndex(task));
+}
 
 Status checkRules(Task& task, const CellIndex& index) {
     resetCells(task);
@@ -153,12 +157,14 @@ Status checkCompleteness(const Task& task) {
     for (int r = 1; r < task.criteria.rowCount(); ++r)
         if (task.criteria.cell(r, critWeightCol).empty())
             return incomplete("Необходимо ввести все веса критериев");
-    if (task.critList.empty()) return incomplete("Определены не все значения альтернатив\rпо критериям");
+    if (task.critList.empty())
+        return incomplete("Определены не все значения альтернатив\rпо критериям");
     for (const crit& c : task.critList) {
         const auto naming = [&c] {
-            return Status::failure(StatusKind::Incomplete,
-                                   cp("Определены не все значения альтернатив\rпо критериям (критерий: ") +
-                                       c.name + ")");
+            return Status::failure(
+                StatusKind::Incomplete,
+                cp("Определены не все значения альтернатив\rпо критериям (критерий: ") + c.name +
+                    ")");
         };
         if (c.alts.empty()) return naming();
         long long cells = 0;
@@ -175,7 +181,8 @@ Status checkCompleteness(const Task& task) {
 void buildParetoSet(Task& task, bool paretoOn) {
     task.parList.clear();
     if (!task.critList.empty())
-        for (const alt& cell : task.critList.front().alts) task.parList.push_front({cell.name, true});
+        for (const alt& cell : task.critList.front().alts)
+            task.parList.push_front({cell.name, true});
     if (!paretoOn) return;
     const ValueTable table = valueTable(task);
     const std::size_t count = table.alternatives.size();
@@ -192,7 +199,9 @@ std::vector<std::string> optimalNames(const Task& task) {
     return names;
 }
 
-Status aggregateAndRank(Task& task) { return aggregateAndRank(task, CellIndex(task)); }
+Status aggregateAndRank(Task& task) {
+    return aggregateAndRank(task, CellIndex(task));
+}
 
 Status aggregateAndRank(Task& task, const CellIndex& index) {
     if (Status status = checkRules(task, index); !status.ok()) return status;
@@ -216,12 +225,14 @@ ResultsView makeResultsView(const Task& task) {
     ResultsView view;
     if (task.byCriteria) view.maximum += criteriaWeightSum(task);
     if (task.byRules)
-        for (const Rule& rule : task.ruleList) view.maximum += rule.weight;
+        for (const Rule& rule : task.ruleList)
+            view.maximum += rule.weight;
     view.maximumText = cp("Максимум: ") + integerText(view.maximum) + "  ";
     view.showGauges = !task.byRules || task.byCriteria || hasWeightedRule(task);
     int number = 0;
     for (const res& r : task.resList)
-        view.rows.push_back({++number, r.name, fixedText(r.total, 1), roundHalfEven(r.total), r.feasible});
+        view.rows.push_back(
+            {++number, r.name, fixedText(r.total, 1), roundHalfEven(r.total), r.feasible});
     if (task.byCriteria && task.byRules) {
         view.summaryCaption = cp("Общая оценка: по критериям и по правилам");
         view.detailedCaption = cp("Детальная оценка: по критериям и по правилам");

@@ -45,11 +45,11 @@ Status aggregateAndRank(Task& task, const CellIndex& index);
 
 // One ranked row of the results view.
 struct ResultRow {
-    int number = 0;        // from 1, in resList order
+    int number = 0; // from 1, in resList order
     std::string name;
-    std::string totalText; // one decimal after a point, e.g. "53.6"
+    std::string totalText;  // one decimal after a point, e.g. "53.6"
     long long progress = 0; // the total rounded, halves to even
-    bool feasible = true;  // blue bar when true, red when false
+    bool feasible = true;   // blue bar when true, red when false
 };
 
 // What the results window shows after an evaluation.

@@ -28,8 +28,8 @@ struct alt {
 struct crit {
     std::string category; // dictionary category of a verbal criterion, or empty
     std::string name;
-    double best = 100;  // most desirable value of a numeric criterion
-    double worst = 0;   // least desirable value of a numeric criterion
+    double best = 100; // most desirable value of a numeric criterion
+    double worst = 0;  // least desirable value of a numeric criterion
     std::forward_list<alt> alts;
 };
 
@@ -83,16 +83,16 @@ inline std::string boundedText(const std::string& text, std::size_t limit) {
 
 // Rule operator texts (Windows-1251).
 namespace op {
-extern const std::string equal;        // "Равен"
-extern const std::string notEqual;     // "Не равен"
-extern const std::string greater;      // "Больше"
-extern const std::string notLess;      // "Не меньше"
-extern const std::string less;         // "Меньше"
-extern const std::string notGreater;   // "Не больше"
-extern const std::string mustBe;       // "Должен быть"
-extern const std::string mustNotBe;    // "Не должен быть"
-extern const std::string desirable;    // "Желательно"
-extern const std::string undesirable;  // "Нежелательно"
+extern const std::string equal;       // "Равен"
+extern const std::string notEqual;    // "Не равен"
+extern const std::string greater;     // "Больше"
+extern const std::string notLess;     // "Не меньше"
+extern const std::string less;        // "Меньше"
+extern const std::string notGreater;  // "Не больше"
+extern const std::string mustBe;      // "Должен быть"
+extern const std::string mustNotBe;   // "Не должен быть"
+extern const std::string desirable;   // "Желательно"
+extern const std::string undesirable; // "Нежелательно"
 } // namespace op
 
 inline bool isConstraintRequirement(const std::string& requirement) {

@@ -16,7 +16,8 @@ int ruleCount(const Task& task) {
 
 int ruleFirstRow(const Task& task, int row) {
     if (row < 1 || row >= task.rules.rowCount()) return 0;
-    while (task.rules.cell(row, nameCol).empty() && row != 1) --row;
+    while (task.rules.cell(row, nameCol).empty() && row != 1)
+        --row;
     return task.rules.cell(row, nameCol).empty() ? 0 : row;
 }
 

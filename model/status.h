@@ -10,12 +10,12 @@ namespace kestrova {
 
 enum class StatusKind {
     Ok,
-    Io,          // an input/output failure; message names the file and the system's reason
-    Refused,     // a sealed file was refused (damaged, truncated, another key)
-    Incomplete,  // the task cannot be evaluated yet; message is the completeness message
-    Layout,      // a task text does not follow the layout; message says what and where
-    Evaluation,  // the evaluation was abandoned (empty numeric range, unreadable weight)
-    Invalid,     // an argument or configuration value is not acceptable
+    Io,         // an input/output failure; message names the file and the system's reason
+    Refused,    // a sealed file was refused (damaged, truncated, another key)
+    Incomplete, // the task cannot be evaluated yet; message is the completeness message
+    Layout,     // a task text does not follow the layout; message says what and where
+    Evaluation, // the evaluation was abandoned (empty numeric range, unreadable weight)
+    Invalid,    // an argument or configuration value is not acceptable
 };
 
 struct Status {

@@ -36,7 +36,8 @@ void StringGrid::setCell(int row, int col, std::string text) {
 
 void StringGrid::clearRows(int first) {
     for (int r = std::max(first, 0); r < rows_; ++r)
-        for (int c = 0; c < cols_; ++c) cells_[static_cast<std::size_t>(r) * cols_ + c].clear();
+        for (int c = 0; c < cols_; ++c)
+            cells_[static_cast<std::size_t>(r) * cols_ + c].clear();
 }
 
 } // namespace kestrova

@@ -8,7 +8,7 @@
 namespace kestrova {
 
 class StringGrid {
-public:
+  public:
     StringGrid(int rowCount = 1, int colCount = 1) { resize(rowCount, colCount); }
 
     int rowCount() const { return rows_; }
@@ -29,7 +29,7 @@ public:
 
     bool operator==(const StringGrid&) const = default;
 
-private:
+  private:
     int rows_ = 0;
     int cols_ = 0;
     std::vector<std::string> cells_; // row-major

@@ -17,7 +17,9 @@ const std::string desirable = cp("Желательно");
 const std::string undesirable = cp("Нежелательно");
 } // namespace op
 
-Task::Task() { setTableHeaders(*this); }
+Task::Task() {
+    setTableHeaders(*this);
+}
 
 void setTableHeaders(Task& task) {
     task.criteria.setCell(0, 0, cp("Критерий"));
@@ -55,16 +57,20 @@ auto* findByName(List& list, const std::string& wanted, Name nameOf) {
 } // namespace
 
 crit* findCriterion(Task& task, const std::string& name) {
-    return findByName(task.critList, name, [](const crit& c) -> const std::string& { return c.name; });
+    return findByName(task.critList, name,
+                      [](const crit& c) -> const std::string& { return c.name; });
 }
 const crit* findCriterion(const Task& task, const std::string& name) {
-    return findByName(task.critList, name, [](const crit& c) -> const std::string& { return c.name; });
+    return findByName(task.critList, name,
+                      [](const crit& c) -> const std::string& { return c.name; });
 }
 alt* findCell(crit& criterion, const std::string& altName) {
-    return findByName(criterion.alts, altName, [](const alt& a) -> const std::string& { return a.name; });
+    return findByName(criterion.alts, altName,
+                      [](const alt& a) -> const std::string& { return a.name; });
 }
 const alt* findCell(const crit& criterion, const std::string& altName) {
-    return findByName(criterion.alts, altName, [](const alt& a) -> const std::string& { return a.name; });
+    return findByName(criterion.alts, altName,
+                      [](const alt& a) -> const std::string& { return a.name; });
 }
 const ct* findCategory(const Task& task, const std::string& name) {
     return findByName(task.ctList, name, [](const ct& c) -> const std::string& { return c.name; });
@@ -76,6 +82,8 @@ int criteriaRowOf(const Task& task, const std::string& name) {
     return 0;
 }
 
-bool hasRules(const Task& task) { return !task.rules.cell(1, 0).empty(); }
+bool hasRules(const Task& task) {
+    return !task.rules.cell(1, 0).empty();
+}
 
 } // namespace kestrova

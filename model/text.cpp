@@ -42,7 +42,8 @@ Digits splitScientific(const char* first, const char* last) {
     int exponent = 0;
     std::from_chars(p + 1 + (p[1] == '+'), last, exponent);
     out.exponent = exponent + 1;
-    while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+    while (out.count > 1 && out.digits[out.count - 1] == '0')
+        --out.count;
     return out;
 }
 
@@ -51,17 +52,21 @@ Digits significantDigits(double value) {
     // The shortest text that reads back as the same double is the 15-digit rounding whenever
     // it has no more than 15 digits (15-digit decimals lie several units in the last place of
     // a double apart); otherwise round to 15 digits.
-    auto result = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    auto result =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
     Digits out = splitScientific(buf, result.ptr);
     if (out.count <= 15) return out;
-    result = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    result =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
     return splitScientific(buf, result.ptr);
 }
 
 std::string_view trimmed(std::string_view text) {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -79,7 +84,8 @@ bool appendShortDecimal(std::string& out, double value, char separator) {
         const double units = std::nearbyint(magnitude * scale);
         if (units / scale != magnitude) continue;
         char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(units)).ptr;
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(units)).ptr;
         const int count = static_cast<int>(end - digits);
         if (value < 0) out += '-';
         if (count > k)
@@ -164,9 +170,10 @@ std::optional<double> parseNumber(std::string_view text) {
         }
     }
     double value = 0;
-    const auto result =
-        std::from_chars(normal.data(), normal.data() + normal.size(), value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != normal.data() + normal.size()) return std::nullopt;
+    const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value,
+                                        std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != normal.data() + normal.size())
+        return std::nullopt;
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -181,17 +188,20 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
     return value;
 }
 
-std::string integerText(long long value) { return std::to_string(value); }
+std::string integerText(long long value) {
+    return std::to_string(value);
+}
 
 void appendFixedText(std::string& out, double value, int decimals) {
     // value × 10^decimals is exact in long double for the few decimals used here, so an exact
     // half is recognised and goes away from zero; anything else rounds to the nearest.
     long double scaled = value;
-    for (int i = 0; i < decimals; ++i) scaled *= 10;
+    for (int i = 0; i < decimals; ++i)
+        scaled *= 10;
     const long long units = std::llroundl(scaled);
     char digits[32];
-    const unsigned long long magnitude =
-        units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units)
+                                                   : static_cast<unsigned long long>(units);
     const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
     const auto count = static_cast<int>(end - digits);
     if (units < 0) out += '-';
@@ -219,14 +229,19 @@ const std::string& pluralForm(long long count, const std::string& one, const std
     const long long lastTwo = n % 100;
     if (lastTwo >= 11 && lastTwo <= 14) return many;
     switch (n % 10) {
-    case 1: return one;
+    case 1:
+        return one;
     case 2:
     case 3:
-    case 4: return few;
-    default: return many;
+    case 4:
+        return few;
+    default:
+        return many;
     }
 }
 
-long long roundHalfEven(double value) { return std::llrint(value); }
+long long roundHalfEven(double value) {
+    return std::llrint(value);
+}
 
 } // namespace kestrova

@@ -31,7 +31,9 @@ const Words& words() {
     return w;
 }
 
-std::string n(long long number) { return integerText(number); }
+std::string n(long long number) {
+    return integerText(number);
+}
 
 bool names(const std::forward_list<RCheck>& marks, const std::string& rule) {
     return std::any_of(marks.begin(), marks.end(), [&](const RCheck& r) { return r.rule == rule; });
@@ -65,7 +67,7 @@ struct RuleEntry {
 };
 
 class ReportBuilder {
-public:
+  public:
     ReportBuilder(Task& task, const ReportOptions& options, std::string& text)
         : task_(task), options_(options), text_(text) {}
 
@@ -92,7 +94,7 @@ public:
         return Status::success();
     }
 
-private:
+  private:
     bool on(ReportSection section) const { return options_.sections[section]; }
 
     // About how long the report will be, so the text grows once: a line per value and per
@@ -100,13 +102,15 @@ private:
     std::size_t expectedSize() const {
         const auto alternatives = static_cast<std::size_t>(task_.alternatives.rowCount());
         const auto criteria = static_cast<std::size_t>(task_.criteria.rowCount());
-        const auto rules = static_cast<std::size_t>(std::distance(task_.ruleList.begin(), task_.ruleList.end()));
+        const auto rules =
+            static_cast<std::size_t>(std::distance(task_.ruleList.begin(), task_.ruleList.end()));
         return 40 * (alternatives * (2 * criteria + rules + 4) + 8 * criteria + 3 * rules);
     }
 
     // Adds one paragraph made of its pieces.
     void line(std::initializer_list<std::string_view> pieces) {
-        for (std::string_view piece : pieces) text_.append(piece);
+        for (std::string_view piece : pieces)
+            text_.append(piece);
         text_ += '\n';
     }
     void line(std::string_view text) { line({text}); }
@@ -293,9 +297,10 @@ private:
         std::vector<CriterionRow> rows;
         for (int k = 1; k < task_.criteria.rowCount(); ++k) {
             const char letter = typeLetter(task_, k);
-            rows.push_back({std::string(detailPrefix) + words().k + n(k) + ": M=",
-                            index.criterionPosition(task_.criteria.cell(k, critNameCol)),
-                            letter == typeGraphical || letter == typeVerbal || letter == typeNumeric});
+            rows.push_back(
+                {std::string(detailPrefix) + words().k + n(k) + ": M=",
+                 index.criterionPosition(task_.criteria.cell(k, critNameCol)),
+                 letter == typeGraphical || letter == typeVerbal || letter == typeNumeric});
         }
         return rows;
     }
@@ -305,11 +310,12 @@ private:
         std::vector<RuleEntry> entries;
         for (const Rule& rule : task_.ruleList) {
             const auto number = numbers.find(rule.name);
-            entries.push_back({&rule,
-                               number == numbers.end()
-                                   ? std::string()
-                                   : std::string(detailPrefix) + words().p + n(number->second) + ": ",
-                               index.criterionPosition(rule.isProduction() ? rule.ifCriterion : rule.criterion)});
+            entries.push_back(
+                {&rule,
+                 number == numbers.end()
+                     ? std::string()
+                     : std::string(detailPrefix) + words().p + n(number->second) + ": ",
+                 index.criterionPosition(rule.isProduction() ? rule.ifCriterion : rule.criterion)});
         }
         return entries;
     }
@@ -334,9 +340,11 @@ private:
                 line(altHeaders_[static_cast<std::size_t>(i)]);
             const int id = ids[static_cast<std::size_t>(i)];
             if (task_.byCriteria)
-                for (const CriterionRow& row : criteriaRows) scoreLine(index, row, id);
+                for (const CriterionRow& row : criteriaRows)
+                    scoreLine(index, row, id);
             if (task_.byRules)
-                for (const RuleEntry& entry : rules) ruleLine(index, entry, id);
+                for (const RuleEntry& entry : rules)
+                    ruleLine(index, entry, id);
         }
         line("");
     }
@@ -376,7 +384,8 @@ private:
         line(cp("Вывод:"));
         task_.resList.remove_if([](const res& r) { return !r.feasible; });
         if (task_.resList.empty()) {
-            line({itemPrefix, cp("В заданных условиях нет альтернатив, удовлетворяющих всем правилам-ограничениям")});
+            line({itemPrefix, cp("В заданных условиях нет альтернатив, удовлетворяющих всем "
+                                 "правилам-ограничениям")});
             return;
         }
         const res& first = task_.resList.front();

@@ -9,6 +9,7 @@ packages=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   xvfb xauth openbox libxtst-dev libx11-dev x11-utils
+  clang-format git
 )
 if [ "${KESTROVA_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)

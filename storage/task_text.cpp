@@ -14,7 +14,7 @@ namespace {
 // ---------------------------------------------------------------- writing
 
 class LineWriter {
-public:
+  public:
     void line(std::string_view text) {
         text_.append(text);
         text_ += "\r\n";
@@ -27,19 +27,21 @@ public:
         return std::move(text_);
     }
 
-private:
+  private:
     std::string text_;
 };
 
 void writeGridRows(LineWriter& out, const StringGrid& grid, int firstRow, int columns) {
     for (int r = firstRow; r < grid.rowCount(); ++r)
-        for (int c = 0; c < columns; ++c) out.line(grid.cell(r, c));
+        for (int c = 0; c < columns; ++c)
+            out.line(grid.cell(r, c));
 }
 
 void writeMatrix(LineWriter& out, const StringGrid& matrix) {
     out.integer(matrix.rowCount());
     for (int r = 1; r < matrix.rowCount(); ++r)
-        for (int c = 1; c < matrix.colCount(); ++c) out.line(matrix.cell(r, c));
+        for (int c = 1; c < matrix.colCount(); ++c)
+            out.line(matrix.cell(r, c));
     out.line(marker::matrixEnd);
 }
 
@@ -97,7 +99,7 @@ void writeRules(LineWriter& out, const Task& task, char separator) {
 // text adds no empty line. `advance` takes the next line and fails at the end of the text, so
 // a reader can never run past it.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view text) {
         std::size_t pos = 0;
         while (pos < text.size()) {
@@ -124,14 +126,14 @@ public:
     // How many lines are still to be taken after the current one.
     std::size_t linesLeft() const { return lines_.size() - taken_; }
 
-private:
+  private:
     std::vector<std::string_view> lines_;
     std::size_t taken_ = 0;
     std::string current_;
 };
 
 class TaskTextReader {
-public:
+  public:
     TaskTextReader(std::string_view text, Task& task) : lines_(text), task_(task) {}
 
     Status read() {
@@ -145,7 +147,7 @@ public:
         return failure_ ? *failure_ : Status::success();
     }
 
-private:
+  private:
     // Takes the next line; at the end of the text records what was expected and stops.
     bool next(const std::string& expectedMarker) {
         if (failure_) return false;
@@ -178,7 +180,9 @@ private:
         return value.value_or(0);
     }
 
-    std::string text(const std::string& section) { return next(section) ? lines_.current() : std::string(); }
+    std::string text(const std::string& section) {
+        return next(section) ? lines_.current() : std::string();
+    }
 
     bool isAt(const std::string& line) const { return !failure_ && lines_.current() == line; }
 
@@ -190,7 +194,8 @@ private:
         if (!next(endMarker)) return;
         while (!failure_ && lines_.current() != endMarker) {
             grid.setCell(row, 0, lines_.current());
-            for (int c = 1; c < columns; ++c) grid.setCell(row, c, text(endMarker));
+            for (int c = 1; c < columns; ++c)
+                grid.setCell(row, c, text(endMarker));
             grid.setRowCount(++row + 1);
             next(endMarker);
         }
@@ -216,7 +221,8 @@ private:
                 task_.comparisons.setCell(r, c, lines_.current());
                 next(marker::matrixEnd);
             }
-        while (!failure_ && lines_.current() != marker::matrixEnd) next(marker::matrixEnd);
+        while (!failure_ && lines_.current() != marker::matrixEnd)
+            next(marker::matrixEnd);
         next(marker::critRecordsEnd);
     }
 

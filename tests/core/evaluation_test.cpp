@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> utf8Names(const std::vector<std::string>& names) {
     std::vector<std::string> out;
-    for (const auto& n : names) out.push_back(toUtf8(n));
+    for (const auto& n : names)
+        out.push_back(toUtf8(n));
     return out;
 }
 
@@ -22,7 +23,8 @@ double scoreOf(Task& task, const char* criterion, const char* alternative) {
 
 std::vector<std::string> marks(const std::forward_list<RCheck>& list) {
     std::vector<std::string> out;
-    for (const RCheck& r : list) out.push_back(r.rule);
+    for (const RCheck& r : list)
+        out.push_back(r.rule);
     return out;
 }
 
@@ -32,7 +34,8 @@ const alt& cellOf(Task& task, const char* criterion, const char* alternative) {
 
 std::vector<std::string> rankedNames(const Task& task) {
     std::vector<std::string> out;
-    for (const res& r : task.resList) out.push_back(toUtf8(r.name) + (r.feasible ? "" : "!"));
+    for (const res& r : task.resList)
+        out.push_back(toUtf8(r.name) + (r.feasible ? "" : "!"));
     return out;
 }
 
@@ -112,9 +115,12 @@ TEST(RuleCheck, WeightedRulesAddUpAndAreMarkedInReverseOrder) {
 TEST(RuleCheck, ProductionRulesCreditTheIfCriterionCell) {
     const struct {
         double a, b;
-        double gained;          // weighted "То Желательно Равен 5"
-        bool violated;          // constraint "То Должен быть Больше 0"
-    } cases[] = {{3, 6, 40, false}, {12, 5, 40, false}, {12, 6, 0, false}, {12, 0, 0, true},
+        double gained; // weighted "То Желательно Равен 5"
+        bool violated; // constraint "То Должен быть Больше 0"
+    } cases[] = {{3, 6, 40, false},
+                 {12, 5, 40, false},
+                 {12, 6, 0, false},
+                 {12, 0, 0, true},
                  {3, 0, 40, false}};
     for (const auto& c : cases) {
         TaskBuilder b;
@@ -182,11 +188,15 @@ TEST(Completeness, ReportsTheFirstShortcomingWithItsMessage) {
 
     TaskBuilder noCells;
     noCells.alternatives({"A"}).criterion("K", "Ч", "10", {});
-    EXPECT_EQ(message(noCells.task()), "Определены не все значения альтернатив\rпо критериям (критерий: K)");
+    EXPECT_EQ(message(noCells.task()),
+              "Определены не все значения альтернатив\rпо критериям (критерий: K)");
 
     TaskBuilder unset;
-    unset.alternatives({"A", "B"}).criterion("K", "Ч", "10", {1, 2}).criterion("Слово", "В", "10", {-1, 50});
-    EXPECT_EQ(message(unset.task()), "Определены не все значения альтернатив\rпо критериям (критерий: Слово)");
+    unset.alternatives({"A", "B"})
+        .criterion("K", "Ч", "10", {1, 2})
+        .criterion("Слово", "В", "10", {-1, 50});
+    EXPECT_EQ(message(unset.task()),
+              "Определены не все значения альтернатив\rпо критериям (критерий: Слово)");
 
     TaskBuilder short3of4;
     short3of4.alternatives({"A", "B", "C", "D"}).criterion("K", "Ч", "10", {1, 2, 3});
@@ -269,7 +279,9 @@ TEST(ResultsView, MaximumGaugesRowsAndCaptions) {
 
 TEST(ResultsView, RulesOnlyWithConstraintsShowsNoGauges) {
     TaskBuilder b;
-    b.alternatives({"A"}).criterion("K", "Ч", "10", {1}).rule("C", "K", "Должен быть", "Больше", 0, 0);
+    b.alternatives({"A"})
+        .criterion("K", "Ч", "10", {1})
+        .rule("C", "K", "Должен быть", "Больше", 0, 0);
     Task& task = b.task();
     setEvaluationMode(task, EvaluationMode::Rules);
     ResultsView view;

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::string> utf8(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
-    for (const auto& l : lines) out.push_back(toUtf8(l));
+    for (const auto& l : lines)
+        out.push_back(toUtf8(l));
     return out;
 }
 
@@ -109,8 +110,10 @@ TEST(Report, WithEverySectionOffHoldsOnlyTheConclusion) {
     ReportOptions options;
     options.sections = {false, false, false, false};
     // By criteria alone Альфа leads (64.090 against 54.184) and no rule makes it infeasible.
-    EXPECT_EQ(reportOf(task, options),
-              (std::vector<std::string>{"Вывод:", "     В заданных условиях рациональной является альтернатива А1 (Альфа)"}));
+    EXPECT_EQ(
+        reportOf(task, options),
+        (std::vector<std::string>{
+            "Вывод:", "     В заданных условиях рациональной является альтернатива А1 (Альфа)"}));
 }
 
 TEST(Report, NamesEveryAlternativeThatSharesTheTopTotalAndSkipsInfeasibleLeaders) {
@@ -123,10 +126,11 @@ TEST(Report, NamesEveryAlternativeThatSharesTheTopTotalAndSkipsInfeasibleLeaders
     options.sections = {false, false, false, true};
     // Cells run D, C, B, A, so among equal totals D comes first.
     EXPECT_EQ(reportOf(task, options),
-              (std::vector<std::string>{
-                  "Обобщенные оценки альтернатив:", "     A1: 50.000", "     A2: 50.000",
-                  "     A3: 90.000", "     A4: 50.000", "", "Вывод:",
-                  "     В заданных условиях рациональными являются альтернативы А4 (D), А2 (B), А1 (A)"}));
+              (std::vector<std::string>{"Обобщенные оценки альтернатив:", "     A1: 50.000",
+                                        "     A2: 50.000", "     A3: 90.000", "     A4: 50.000", "",
+                                        "Вывод:",
+                                        "     В заданных условиях рациональными являются "
+                                        "альтернативы А4 (D), А2 (B), А1 (A)"}));
 }
 
 TEST(Report, StopsAfterTheSourceDataWhenTheTaskIsNoLongerComplete) {
@@ -161,8 +165,9 @@ TEST(Report, GraphicalBarsPlaceTheMarkAtHalfTheValue) {
         std::vector<std::string> lines;
         ASSERT_TRUE(buildReport(b.task(), {}, lines).ok());
         const std::string prefix = "          " + cp("А") + "1: ";
-        const auto line = std::find_if(lines.begin(), lines.end(),
-                                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(prefix, 0) == 0;
+        });
         ASSERT_NE(line, lines.end());
         const std::string bar = line->substr(prefix.size(), 50);
         EXPECT_EQ(bar.find('x'), static_cast<std::size_t>(c.hyphensBefore)) << c.value;

@@ -16,7 +16,8 @@ Task tableOf(std::initializer_list<std::pair<const char*, int>> rules) {
     for (const auto& [name, rows] : rules) {
         task.rules.setRowCount(row + rows);
         task.rules.setCell(row, 0, name);
-        for (int i = 0; i < rows; ++i) task.rules.setCell(row + i, 1, std::string(name) + std::to_string(i));
+        for (int i = 0; i < rows; ++i)
+            task.rules.setCell(row + i, 1, std::string(name) + std::to_string(i));
         row += rows;
         task.ruleList.push_front({name, {}, {}, {}, {}, {}, 0, 0, 0});
     }
@@ -25,13 +26,15 @@ Task tableOf(std::initializer_list<std::pair<const char*, int>> rules) {
 
 std::vector<std::string> column(const Task& task, int col) {
     std::vector<std::string> out;
-    for (int r = 1; r < task.rules.rowCount(); ++r) out.push_back(task.rules.cell(r, col));
+    for (int r = 1; r < task.rules.rowCount(); ++r)
+        out.push_back(task.rules.cell(r, col));
     return out;
 }
 
 std::vector<std::string> ruleNames(const Task& task) {
     std::vector<std::string> out;
-    for (const Rule& r : task.ruleList) out.push_back(r.name);
+    for (const Rule& r : task.ruleList)
+        out.push_back(r.name);
     return out;
 }
 

@@ -25,8 +25,8 @@ inline Task studioTask() {
     setRuleRow(task, 3, "Если Экран Больше 50");
     setRuleRow(task, 4, "То Риск Должен быть Больше Минимальный");
     setRuleRow(task, 5, "                    (Правило - ограничение)");
-    task.ctList.push_front({cp("Риск"),
-                            {{cp("Отсутствие"), 100}, {cp("Минимальный"), 67}, {cp("Допустимый"), 33}}});
+    task.ctList.push_front(
+        {cp("Риск"), {{cp("Отсутствие"), 100}, {cp("Минимальный"), 67}, {cp("Допустимый"), 33}}});
     return task;
 }
 

@@ -11,7 +11,7 @@
 namespace kestrova::testing {
 
 class TaskBuilder {
-public:
+  public:
     TaskBuilder& alternatives(std::initializer_list<const char*> utf8Names) {
         task_.alternatives.setRowCount(static_cast<int>(utf8Names.size()));
         int row = 0;
@@ -65,7 +65,7 @@ public:
 
     Task& task() { return task_; }
 
-private:
+  private:
     Task task_;
     std::vector<std::string> names_;
     int critRows_ = 0;

@@ -71,7 +71,8 @@ Task sampleTask() {
 template <typename T, typename Key>
 std::vector<std::string> namesOf(const std::forward_list<T>& list, Key key) {
     std::vector<std::string> names;
-    for (const T& item : list) names.push_back(key(item));
+    for (const T& item : list)
+        names.push_back(key(item));
     return names;
 }
 
@@ -92,8 +93,7 @@ TEST(TaskText, EmptyTaskHasTheEmptyShapeAndReadsBack) {
     const std::string text = WriteTaskText(empty, ',');
     EXPECT_EQ(text, crlf({"", "---конец Form2---", "", "", "", "---конец Form3---", "", "", "", "",
                           "---конец Form4---", "2", "", "---конец Form16---",
-                          "---конец критериев---", "---конец категорий---",
-                          "---конец правил---"}));
+                          "---конец критериев---", "---конец категорий---", "---конец правил---"}));
     Task back;
     ASSERT_TRUE(ReadTaskText(text, back).ok());
     EXPECT_EQ(back.alternatives, empty.alternatives);
@@ -104,17 +104,62 @@ TEST(TaskText, EmptyTaskHasTheEmptyShapeAndReadsBack) {
 
 TEST(TaskText, WritesSectionsInOrderWithOnlyTheUsedCategoriesAndNoFinalLineEnd) {
     const std::string text = WriteTaskText(sampleTask(), ',');
-    EXPECT_EQ(text, crlf({"Альфа", "Бета", "---конец Form2---",
-                          "Цена", "Ч", "40", "Риск", "В", "60", "---конец Form3---",
-                          "R1", "Цена Желательно Меньше 1500", "", "                    (Вес = 40)",
+    EXPECT_EQ(text, crlf({"Альфа",
+                          "Бета",
+                          "---конец Form2---",
+                          "Цена",
+                          "Ч",
+                          "40",
+                          "Риск",
+                          "В",
+                          "60",
+                          "---конец Form3---",
+                          "R1",
+                          "Цена Желательно Меньше 1500",
+                          "",
+                          "                    (Вес = 40)",
                           "---конец Form4---",
-                          "3", "", "3", "1/3", "", "---конец Form16---",
-                          "Риск", "Риск", "100", "0", "Бета", "33", "Альфа", "67", "$$$-#-$$$",
-                          "Цена", "", "1000", "2500,5", "Бета", "1800", "Альфа", "1200,25",
-                          "$$$-#-$$$", "---конец критериев---",
-                          "Риск", "Допустимый", "33", "Опасный", "0", "$$$-#-$$$",
+                          "3",
+                          "",
+                          "3",
+                          "1/3",
+                          "",
+                          "---конец Form16---",
+                          "Риск",
+                          "Риск",
+                          "100",
+                          "0",
+                          "Бета",
+                          "33",
+                          "Альфа",
+                          "67",
+                          "$$$-#-$$$",
+                          "Цена",
+                          "",
+                          "1000",
+                          "2500,5",
+                          "Бета",
+                          "1800",
+                          "Альфа",
+                          "1200,25",
+                          "$$$-#-$$$",
+                          "---конец критериев---",
+                          "Риск",
+                          "Допустимый",
+                          "33",
+                          "Опасный",
+                          "0",
+                          "$$$-#-$$$",
                           "---конец категорий---",
-                          "R1", "Цена", "", "Меньше", "", "Желательно", "1500", "0", "40",
+                          "R1",
+                          "Цена",
+                          "",
+                          "Меньше",
+                          "",
+                          "Желательно",
+                          "1500",
+                          "0",
+                          "40",
                           "---конец правил---"}));
 }
 
@@ -142,12 +187,32 @@ TEST(TaskText, ReadingReversesTheListsAndASecondRoundTripRestoresThem) {
 TEST(TaskText, ACategoryInTheFileReplacesTheDictionaryOneMatchedAfterCaseFolding) {
     Task task;
     task.ctList.push_front({cp("Риск"), {{cp("Старое"), 5}}});
-    const std::string text =
-        crlf({"", "---конец Form2---", "---конец Form3---", "---конец Form4---", "0",
-              "---конец Form16---", "---конец критериев---", "РИСК", "Высокий", "300",
-              "Низкий", "7", "$$$-#-$$$", "Новая", "$$$-#-$$$", "---конец категорий---",
-              "R", "К", "", "Больше чем всё", "", "Не должен быть вовсе", "1", "2", "3",
-              "---конец правил---"});
+    const std::string text = crlf({"",
+                                   "---конец Form2---",
+                                   "---конец Form3---",
+                                   "---конец Form4---",
+                                   "0",
+                                   "---конец Form16---",
+                                   "---конец критериев---",
+                                   "РИСК",
+                                   "Высокий",
+                                   "300",
+                                   "Низкий",
+                                   "7",
+                                   "$$$-#-$$$",
+                                   "Новая",
+                                   "$$$-#-$$$",
+                                   "---конец категорий---",
+                                   "R",
+                                   "К",
+                                   "",
+                                   "Больше чем всё",
+                                   "",
+                                   "Не должен быть вовсе",
+                                   "1",
+                                   "2",
+                                   "3",
+                                   "---конец правил---"});
     ASSERT_TRUE(ReadTaskText(text, task).ok());
     ASSERT_EQ(std::distance(task.ctList.begin(), task.ctList.end()), 2);
     EXPECT_EQ(task.ctList.front().name, cp("Новая"));
@@ -162,8 +227,8 @@ TEST(TaskText, ACategoryInTheFileReplacesTheDictionaryOneMatchedAfterCaseFolding
 TEST(TaskText, SurplusMatrixColumnsAreSkipped) {
     Task task;
     const std::string text =
-        crlf({"", "---конец Form2---", "---конец Form3---", "---конец Form4---", "2", "1", "x",
-              "y", "---конец Form16---", "---конец критериев---", "---конец категорий---",
+        crlf({"", "---конец Form2---", "---конец Form3---", "---конец Form4---", "2", "1", "x", "y",
+              "---конец Form16---", "---конец критериев---", "---конец категорий---",
               "---конец правил---"});
     ASSERT_TRUE(ReadTaskText(text, task).ok());
     EXPECT_EQ(task.comparisons.rowCount(), 2);

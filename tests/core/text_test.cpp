@@ -13,13 +13,25 @@ TEST(ValueText, WritesFixedAndScientificNotationAsTheExamplesShow) {
         double value;
         const char* text;
     } cases[] = {
-        {0.5, "0,5"},       {100, "100"},       {0.0001, "0,0001"},   {0.00001, "1E-5"},
-        {1e16, "1E16"},     {-2.25, "-2,25"},   {0, "0"},             {1e15, "1E15"},
-        {123456789012345.0, "123456789012345"}, {1.0 / 3, "0,333333333333333"},
-        {2.0 / 3, "0,666666666666667"},         {-0.00012345, "-0,00012345"},
-        {1.5e-7, "1,5E-7"}, {12.5, "12,5"},     {250, "250"},         {1e100, "1E100"},
+        {0.5, "0,5"},
+        {100, "100"},
+        {0.0001, "0,0001"},
+        {0.00001, "1E-5"},
+        {1e16, "1E16"},
+        {-2.25, "-2,25"},
+        {0, "0"},
+        {1e15, "1E15"},
+        {123456789012345.0, "123456789012345"},
+        {1.0 / 3, "0,333333333333333"},
+        {2.0 / 3, "0,666666666666667"},
+        {-0.00012345, "-0,00012345"},
+        {1.5e-7, "1,5E-7"},
+        {12.5, "12,5"},
+        {250, "250"},
+        {1e100, "1E100"},
     };
-    for (const auto& c : cases) EXPECT_EQ(valueText(c.value, ','), c.text) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(valueText(c.value, ','), c.text) << c.value;
     EXPECT_EQ(valueText(2.5, '.'), "2.5");
 }
 
@@ -71,10 +83,10 @@ TEST(Plural, FollowsTheRussianRules) {
     const struct {
         long long n;
         const std::string& form;
-    } cases[] = {{1, one},   {2, few},   {4, few},   {5, many},  {0, many},   {11, many},
-                 {12, many}, {14, many}, {21, one},  {22, few},  {111, many}, {101, one},
-                 {1000, many}};
-    for (const auto& c : cases) EXPECT_EQ(&pluralForm(c.n, one, few, many), &c.form) << c.n;
+    } cases[] = {{1, one},   {2, few},  {4, few},  {5, many},   {0, many},  {11, many},  {12, many},
+                 {14, many}, {21, one}, {22, few}, {111, many}, {101, one}, {1000, many}};
+    for (const auto& c : cases)
+        EXPECT_EQ(&pluralForm(c.n, one, few, many), &c.form) << c.n;
 }
 
 TEST(Codepage, AgreesWithTheSystemConverterOnEveryByte) {
