@@ -8,8 +8,6 @@ void WindowWithCompanion::attachCompanion(QWidget* companion) {
     companion_ = companion;
     companion->setWindowFlags(companion->windowFlags() | Qt::Tool);
     companion->setAttribute(Qt::WA_ShowWithoutActivating);
-    companion->winId(); // its native window now, to watch for its exposure
-    companion->windowHandle()->installEventFilter(this);
 }
 
 bool WindowWithCompanion::eventFilter(QObject* watched, QEvent* event) {
@@ -34,6 +32,8 @@ void WindowWithCompanion::setVisible(bool visible) {
     if (!visible || !companion_ || !isVisible()) return;
     raisePending_ = true;
     companion_->show();
+    // Its native window exists from the first showing on; the exposure comes later.
+    companion_->windowHandle()->installEventFilter(this);
     placeCompanion();
     companion_->raise();
     // The window keeps the activation where a platform activates every window it shows.

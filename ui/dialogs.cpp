@@ -167,15 +167,6 @@ bool isReadOnlyFile(const QString& path) {
            (!info.permissions().testFlag(QFileDevice::WriteOwner) || !info.isWritable());
 }
 
-QString DialogService::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                    const QString& filter, QString* selectedFilter) {
-    SaveFileRequest request{caption, folder, filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts),
-                            selectedFilter ? *selectedFilter : QString(), false};
-    const QString path = saveFile(parent, request);
-    if (selectedFilter && !path.isEmpty()) *selectedFilter = request.fileType;
-    return path;
-}
-
 DialogService& dialogs() {
     return *installed();
 }

@@ -49,9 +49,6 @@ class DialogService {
     // The save dialog: the name to write, with the extension of the chosen type when none was
     // typed; `request.fileType` says the type chosen.
     virtual QString saveFile(QWidget* parent, SaveFileRequest& request) = 0;
-    // The same for file types in one string separated by ";;" (`selectedFilter` in/out).
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                         const QString& filter, QString* selectedFilter = nullptr);
 
     // The font dialog; false when cancelled.
     virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
