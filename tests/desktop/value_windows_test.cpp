@@ -262,3 +262,29 @@ TEST_F(ValueWindows, DictionaryChangeOfTheCategoryEmptiesTheValueLabels) {
 }
 
 } // namespace
+
+// The category chosen by the keyboard: «Категории», Down, Enter on the next category. A change of
+// a category the criterion already has asks first (the box comes after the key's own handling);
+// Yes empties every value label and the cells.
+TEST_F(ValueWindows, CategoryChangeByKeyboardAsksAndEmptiesTheValues) {
+    openValuesOf(user, supplier);
+    user.waitActive(QStringLiteral("Form8"));
+    user.click(user.control(QStringLiteral("Form8"), QStringLiteral("BitBtn2")));
+    const auto categories = user.control(QStringLiteral("Form9"), QStringLiteral("ListBox1"));
+    DESKTOP_REQUIRE(waitUntil([&] { return categories->isVisible() && categories->hasFocus(); }),
+                    "«Категории» gives the category list the focus");
+    user.key(XK_Down);
+    user.key(XK_Return);
+    EXPECT_EQ(user.waitForMessage(),
+              QStringLiteral("Изменение категории приведёт к изменению модели - продолжить?"));
+    user.answerMessage(); // «Да»
+    user.expectText(user.control(QStringLiteral("Form8"), QStringLiteral("Labl0")), QString(),
+                    "the value labels are emptied");
+    EXPECT_EQ(storedValue(supplier, QStringLiteral("Альфа Про 14")), -1.0);
+    EXPECT_NE(
+        onGui([&] {
+            return kestrova::findCriterion(session().task, coreTextChecked(supplier))->category;
+        }),
+        coreTextChecked(QStringLiteral("Риск")));
+    user.click(user.control(QStringLiteral("Form8"), QStringLiteral("BitBtn1")));
+}
