@@ -4,8 +4,8 @@
 #include "desktop_harness.h"
 
 #include "model/task.h"
-#include "ui/qt_text.h"
-#include "ui/session.h"
+#include "ui/common/qt_text.h"
+#include "ui/session/session.h"
 
 #include <QApplication>
 

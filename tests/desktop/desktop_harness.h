@@ -23,7 +23,7 @@
 #include <utility>
 
 class Session;
-struct Forms;
+struct ProgramWindows;
 namespace kestrova {
 struct Task;
 }
@@ -32,7 +32,7 @@ namespace desktop {
 
 // The program's session and windows; touch them only inside onGui().
 Session& session();
-Forms& forms();
+ProgramWindows& windows();
 
 // Ends the test with a message; the harness reports it as the test's failure.
 [[noreturn]] void fail(const std::string& message);

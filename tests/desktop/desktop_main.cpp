@@ -9,11 +9,11 @@
 #include "model/task.h"
 #include "storage/sealed_text.h"
 #include "storage/task_text.h"
-#include "ui/forms.h"
-#include "ui/main_window.h"
-#include "ui/program_folder.h"
-#include "ui/session.h"
-#include "ui/startup.h"
+#include "ui/app/main_window.h"
+#include "ui/app/program_windows.h"
+#include "ui/app/startup.h"
+#include "ui/session/program_folder.h"
+#include "ui/session/session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,8 +172,8 @@ class ScreenshotOnFailure : public testing::EmptyTestEventListener {
 struct Program {
     QTemporaryDir home;
     std::unique_ptr<Session> session;
-    Forms forms;
-    std::unique_ptr<TForm1> main;
+    ProgramWindows windows;
+    std::unique_ptr<MainWindow> main;
 };
 Program* program = nullptr;
 
@@ -207,8 +207,8 @@ bool startProgramWithTask(Program& p, const std::string& test) {
         std::fprintf(stderr, "cannot seal the example task into %s\n", task.toUtf8().constData());
         return false;
     }
-    startProgram(*p.session, p.forms, {task});
-    p.main.reset(p.forms.form1);
+    startProgram(*p.session, p.windows, {task});
+    p.main.reset(p.windows.mainWindow);
     p.main->showMaximized();
     return true;
 }
@@ -316,8 +316,8 @@ namespace desktop {
 Session& session() {
     return *program->session;
 }
-Forms& forms() {
-    return program->forms;
+ProgramWindows& windows() {
+    return program->windows;
 }
 
 StartingTask::StartingTask(const char* test, kestrova::Task (*make)()) {

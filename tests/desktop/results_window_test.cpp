@@ -3,9 +3,9 @@
 
 #include "common_steps.h"
 
-#include "ui/forms.h"
-#include "ui/results_rows.h"
-#include "ui/results_window.h"
+#include "ui/app/program_windows.h"
+#include "ui/results/results_rows.h"
+#include "ui/results/results_window.h"
 
 #include <QApplication>
 
@@ -18,11 +18,12 @@ namespace {
 class ResultsWindow : public DesktopTest {};
 
 int selectedRow() {
-    return onGui([] { return forms().form11->selectedRow(); });
+    return onGui([] { return windows().resultsWindow->selectedRow(); });
 }
 
 QString rowName(int n) {
-    return onGui([n] { return qtText(forms().form11->view().rows.at(std::size_t(n - 1)).name); });
+    return onGui(
+        [n] { return qtText(windows().resultsWindow->view().rows.at(std::size_t(n - 1)).name); });
 }
 
 TEST_F(ResultsWindow, TabReachesTheRowsAndDetailsKeepTheSelection) {

@@ -1,9 +1,9 @@
 #include "model/codepage.h"
 #include "scripted_dialogs.h"
-#include "ui/alternatives_editor.h"
-#include "ui/forms.h"
-#include "ui/main_window.h"
-#include "ui/session.h"
+#include "ui/app/main_window.h"
+#include "ui/app/program_windows.h"
+#include "ui/editors/alternatives_editor.h"
+#include "ui/session/session.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,16 +20,16 @@ namespace {
 // alternatives and one criterion whose cell values are 10, 20, ... in table order.
 struct Editor {
     Session session;
-    Forms forms;
-    std::unique_ptr<TForm1> main;
-    TForm2* form = nullptr;
+    ProgramWindows forms;
+    std::unique_ptr<MainWindow> main;
+    AlternativesEditor* form = nullptr;
     QTableWidget* grid = nullptr;
     QPushButton* apply = nullptr;
     QPushButton* close = nullptr;
 
     explicit Editor(const QStringList& names) {
-        createForms(session, forms);
-        main.reset(forms.form1);
+        createProgramWindows(session, forms);
+        main.reset(forms.mainWindow);
         kestrova::Task& task = session.task;
         task.alternatives.setRowCount(static_cast<int>(names.size()));
         kestrova::crit& price = task.critList.emplace_front();
@@ -39,7 +39,7 @@ struct Editor {
             task.alternatives.setCell(r, 0, cp(name));
             price.alts.push_front({{}, {}, cp(name), 10.0 * (r + 1), 0});
         }
-        form = forms.form2;
+        form = forms.alternativesEditor;
         form->show();
         grid = form->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
         apply = form->findChild<QPushButton*>(QStringLiteral("BitBtn3"));

@@ -1,11 +1,11 @@
 #include "model/codepage.h"
 #include "model/rule_text.h"
 #include "scripted_dialogs.h"
-#include "ui/criteria_editor.h"
-#include "ui/forms.h"
-#include "ui/main_window.h"
-#include "ui/session.h"
-#include "ui/weights_window.h"
+#include "ui/app/main_window.h"
+#include "ui/app/program_windows.h"
+#include "ui/editors/criteria_editor.h"
+#include "ui/session/session.h"
+#include "ui/weights/weights_window.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -26,9 +26,9 @@ std::string c(const QString& text) {
 // as (name, type, weight), each applied with one cell for the alternative "A".
 struct Editor {
     Session session;
-    Forms forms;
-    std::unique_ptr<TForm1> main;
-    TForm3* form = nullptr;
+    ProgramWindows forms;
+    std::unique_ptr<MainWindow> main;
+    CriteriaEditor* form = nullptr;
     QTableWidget* grid = nullptr;
     QComboBox* typeBox = nullptr;
     QPushButton* apply = nullptr;
@@ -36,8 +36,8 @@ struct Editor {
     QPushButton* remove = nullptr;
 
     explicit Editor(const QList<QStringList>& rows) {
-        createForms(session, forms);
-        main.reset(forms.form1);
+        createProgramWindows(session, forms);
+        main.reset(forms.mainWindow);
         kestrova::Task& task = session.task;
         task.alternatives.setCell(0, 0, "A");
         task.criteria.setRowCount(static_cast<int>(rows.size()) + 1);
@@ -48,7 +48,7 @@ struct Editor {
             record.name = c(rows[r][0]);
             record.alts.push_front({{}, {}, "A", 5, 0});
         }
-        form = forms.form3;
+        form = forms.criteriaEditor;
         form->show();
         grid = form->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
         typeBox = form->findChild<QComboBox*>(QStringLiteral("TypeBox"));
@@ -245,7 +245,7 @@ class CriteriaEditorTest : public QObject {
         Editor editor({{QStringLiteral("K1"), QStringLiteral("Ч"), QStringLiteral("10")},
                        {QStringLiteral("K2"), QStringLiteral("Ч"), QStringLiteral("20")}});
         QVERIFY(editor.found());
-        QDialog* weights = editor.forms.form16;
+        QDialog* weights = editor.forms.weightsWindow;
         QTimer::singleShot(0, weights, [&] {
             // The weights window sees the sized matrix and writes the first row's weight.
             QCOMPARE(editor.session.task.comparisons.cell(2, 0), std::string("K2"));

@@ -3,7 +3,7 @@
 #include "model/rule_text.h"
 #include "model/rules_table.h"
 #include "storage/lexicon_file.h"
-#include "ui/dictionary_editor.h"
+#include "ui/dictionary/dictionary_editor.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -51,7 +51,7 @@ class DictionaryEditorTest : public QObject {
         }
 
         template <typename T> T* control(const char* name) const {
-            return forms.form10->findChild<T*>(QString::fromLatin1(name));
+            return forms.dictionaryEditor->findChild<T*>(QString::fromLatin1(name));
         }
         void click(const char* button) const {
             QPushButton* b = control<QPushButton>(button);
@@ -88,15 +88,17 @@ class DictionaryEditorTest : public QObject {
             for (int i = 0; i < cells.size(); ++i)
                 grid()->setItem(i / 2, i % 2, new QTableWidgetItem(cells[i]));
         }
-        bool editing() const { return control<QWidget>("Panel4")->isVisibleTo(forms.form10); }
+        bool editing() const {
+            return control<QWidget>("Panel4")->isVisibleTo(forms.dictionaryEditor);
+        }
         // Runs the editor with `act` inside it and closes it afterwards.
         void run(const std::function<void()>& act) {
-            QTimer::singleShot(0, forms.form10, [this, act] {
+            QTimer::singleShot(0, forms.dictionaryEditor, [this, act] {
                 act();
                 if (editing()) click("BitBtn6");
                 click("BitBtn3");
             });
-            forms.form10->exec();
+            forms.dictionaryEditor->exec();
         }
         // The dictionary as Lexicon.res holds it now.
         kestrova::Dictionary fileDictionary() const {

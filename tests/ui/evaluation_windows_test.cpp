@@ -6,17 +6,17 @@
 
 #include "model/codepage.h"
 #include "report/report.h"
-#include "ui/detailed_lines.h"
-#include "ui/detailed_window.h"
-#include "ui/evaluation_commands.h"
-#include "ui/forms.h"
-#include "ui/main_window.h"
-#include "ui/pareto_window.h"
-#include "ui/qt_text.h"
-#include "ui/report_window.h"
-#include "ui/results_rows.h"
-#include "ui/results_window.h"
-#include "ui/session.h"
+#include "ui/app/main_window.h"
+#include "ui/app/program_windows.h"
+#include "ui/common/qt_text.h"
+#include "ui/results/detailed_lines.h"
+#include "ui/results/detailed_window.h"
+#include "ui/results/evaluation_commands.h"
+#include "ui/results/pareto_window.h"
+#include "ui/results/report_window.h"
+#include "ui/results/results_rows.h"
+#include "ui/results/results_window.h"
+#include "ui/session/session.h"
 
 #include <QAction>
 #include <QLabel>
@@ -58,14 +58,20 @@ Task fixtureTask() {
 
 struct Program {
     Session session;
-    Forms forms;
-    std::unique_ptr<TForm1> main;
+    ProgramWindows forms;
+    std::unique_ptr<MainWindow> main;
 
     Program() {
-        createForms(session, forms);
-        main.reset(forms.form1);
+        createProgramWindows(session, forms);
+        main.reset(forms.mainWindow);
         session.task = fixtureTask();
         session.decimalSeparator = ',';
+    }
+    void evaluate(EvaluationMode mode) {
+        runEvaluationCommand(
+            session,
+            {forms.paretoWindow, forms.resultsWindow, forms.detailedWindow, forms.reportWindow},
+            main.get(), mode);
     }
 };
 
@@ -115,14 +121,14 @@ void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
     bool paretoShown = false;
     bool resultsShown = false;
     inside([&] {
-        paretoShown = p.forms.form14->isVisible();
-        auto* list = child<QListWidget>(p.forms.form14, "ListBox1");
+        paretoShown = p.forms.paretoWindow->isVisible();
+        auto* list = child<QListWidget>(p.forms.paretoWindow, "ListBox1");
         QVERIFY(list);
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QStringLiteral("Альфа"));
         QCOMPARE(list->item(1)->text(), QStringLiteral("Бета"));
         inside([&] {
-            TForm11* results = p.forms.form11;
+            ResultsWindow* results = p.forms.resultsWindow;
             resultsShown = results->isVisible();
             QCOMPARE(results->windowTitle(),
                      QStringLiteral("Общая оценка: по критериям и по правилам"));
@@ -151,16 +157,16 @@ void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
                      QColor(192, 192, 192).rgb());
             QTest::keyClick(results, Qt::Key_Escape);
         });
-        QTest::mouseClick(child<QPushButton>(p.forms.form14, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(p.forms.paretoWindow, "Button1"), Qt::LeftButton);
     });
     auto* report = p.main->findChild<QAction*>(QStringLiteral("N11"));
     QVERIFY(report);
     p.main->setReportEnabled(false);
-    runEvaluationCommand(p.session, p.forms, EvaluationMode::Both);
+    p.evaluate(EvaluationMode::Both);
     QVERIFY(report->isEnabled()); // closing by Esc enables the report item
     QVERIFY(paretoShown);
     QVERIFY(resultsShown);
-    QVERIFY(!p.forms.form11->isVisible());
+    QVERIFY(!p.forms.resultsWindow->isVisible());
     QVERIFY(script.scriptDone());
     QVERIFY(script.texts().isEmpty());
 }
@@ -171,7 +177,7 @@ void EvaluationWindowsTest::fixingAndReleasingARow() {
     Program p;
     p.session.settings.paretoFirst = false;
     inside([&] {
-        TForm11* results = p.forms.form11;
+        ResultsWindow* results = p.forms.resultsWindow;
         auto* rows = child<ResultsRows>(results, "Rows");
         auto* fixButton = child<QPushButton>(results, "BitBtn2");
         auto* lock = child<QAction>(results, "Lock1");
@@ -214,8 +220,8 @@ void EvaluationWindowsTest::fixingAndReleasingARow() {
         QCOMPARE(fixButton->text(), QStringLiteral("Зафиксировать"));
         results->close(); // the close box
     });
-    runEvaluationCommand(p.session, p.forms, EvaluationMode::Both);
-    QVERIFY(!p.forms.form11->isVisible());
+    p.evaluate(EvaluationMode::Both);
+    QVERIFY(!p.forms.resultsWindow->isVisible());
     QVERIFY(script.scriptDone());
 }
 
@@ -225,8 +231,8 @@ void EvaluationWindowsTest::detailedWindowInBothLayouts() {
     Program p;
     p.session.settings.paretoFirst = false;
     inside([&] {
-        TForm11* results = p.forms.form11;
-        TForm12* detailed = p.forms.form12;
+        ResultsWindow* results = p.forms.resultsWindow;
+        DetailedWindow* detailed = p.forms.detailedWindow;
         auto* rows = child<ResultsRows>(results, "Rows");
         auto* lines = child<DetailedLines>(detailed, "Lines");
         QVERIFY(rows && lines);
@@ -297,8 +303,8 @@ void EvaluationWindowsTest::detailedWindowInBothLayouts() {
         QVERIFY(results->isVisible());
         QTest::mouseClick(child<QPushButton>(results, "BitBtn1"), Qt::LeftButton);
     });
-    runEvaluationCommand(p.session, p.forms, EvaluationMode::Both);
-    QVERIFY(!p.forms.form11->isVisible());
+    p.evaluate(EvaluationMode::Both);
+    QVERIFY(!p.forms.resultsWindow->isVisible());
     QVERIFY(script.scriptDone());
 }
 
@@ -307,10 +313,10 @@ void EvaluationWindowsTest::reportHoldsTheBuiltReport() {
     Program p;
     p.session.settings.reportSections = {true, false, true, true};
     inside([&] {
-        inside([&] { p.forms.form11->reject(); });
-        p.forms.form14->reject();
+        inside([&] { p.forms.resultsWindow->reject(); });
+        p.forms.paretoWindow->reject();
     });
-    runEvaluationCommand(p.session, p.forms, EvaluationMode::Both);
+    p.evaluate(EvaluationMode::Both);
 
     Task same = p.session.task;
     ReportOptions options;
@@ -320,14 +326,14 @@ void EvaluationWindowsTest::reportHoldsTheBuiltReport() {
 
     QStringList shown;
     inside([&] {
-        auto* view = child<QTextEdit>(p.forms.form13, "RichEdit1");
+        auto* view = child<QTextEdit>(p.forms.reportWindow, "RichEdit1");
         QVERIFY(view);
         for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
             shown.append(b.text());
         QCOMPARE(view->textCursor().position(), 0);
-        p.forms.form13->close();
+        p.forms.reportWindow->close();
     });
-    buildAndShowReport(p.session, p.forms);
+    buildAndShowReport(p.session, *p.forms.reportWindow, p.main.get());
     QCOMPARE(shown.size(), static_cast<qsizetype>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i)
         QCOMPARE(shown[static_cast<qsizetype>(i)], qtText(expected[i]));
@@ -343,16 +349,16 @@ void EvaluationWindowsTest::incompleteOrBrokenTasksShowNoResults() {
     p.session.settings.paretoFirst = false;
     Task complete = p.session.task;
     p.session.task = Task();
-    runEvaluationCommand(p.session, p.forms, EvaluationMode::Criteria);
+    p.evaluate(EvaluationMode::Criteria);
     QCOMPARE(script.lastText(), QStringLiteral("Не определены альтернативы"));
 
     // A numeric criterion whose best equals its worst cannot be normalised.
     p.session.task = complete;
     for (crit& c : p.session.task.critList)
         if (c.name == cp("Цена")) c.best = c.worst;
-    runEvaluationCommand(p.session, p.forms, EvaluationMode::Criteria);
+    p.evaluate(EvaluationMode::Criteria);
     QVERIFY(script.lastText().contains(QStringLiteral("Цена")));
-    QVERIFY(!p.forms.form11->isVisible());
+    QVERIFY(!p.forms.resultsWindow->isVisible());
     QVERIFY(script.scriptDone());
 }
 
@@ -364,17 +370,18 @@ void EvaluationWindowsTest::rulesOnlyWithoutWeightedRulesShowsNoBars() {
     task.ruleList.remove_if([](const Rule& r) { return r.name != "P2"; });
     bool checked = false;
     inside([&] {
-        auto* rows = child<ResultsRows>(p.forms.form11, "Rows");
+        auto* rows = child<ResultsRows>(p.forms.resultsWindow, "Rows");
         QVERIFY(rows);
         QVERIFY(!rows->showGauges());
-        QCOMPARE(child<QLabel>(p.forms.form11, "Panel2")->text(), QStringLiteral("Максимум: 0  "));
+        QCOMPARE(child<QLabel>(p.forms.resultsWindow, "Panel2")->text(),
+                 QStringLiteral("Максимум: 0  "));
         QCOMPARE(rows->row(1).totalText, QStringLiteral("0.0"));
         QCOMPARE(pixel(rows, ResultsRows::barRect(1).topLeft() + QPoint(3, 3)),
                  rows->palette().color(QPalette::Window).rgb());
         checked = true;
-        p.forms.form11->reject();
+        p.forms.resultsWindow->reject();
     });
-    runEvaluationCommand(p.session, p.forms, EvaluationMode::Rules);
+    p.evaluate(EvaluationMode::Rules);
     QVERIFY(checked);
 }
 

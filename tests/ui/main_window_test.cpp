@@ -5,8 +5,8 @@
 #include "settings/settings.h"
 #include "storage/faulty_file_system.h"
 #include "storage/task_text.h"
-#include "ui/alternatives_editor.h"
-#include "ui/settings_window.h"
+#include "ui/editors/alternatives_editor.h"
+#include "ui/settings/settings_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,18 +18,18 @@ using Kind = ScriptedDialogs::Kind;
 
 namespace {
 
-QAction* item(TForm1& main, const char* name) {
+QAction* item(MainWindow& main, const char* name) {
     return main.findChild<QAction*>(QString::fromLatin1(name));
 }
 
-bool triggered(TForm1& main, const char* name) {
+bool triggered(MainWindow& main, const char* name) {
     QAction* action = item(main, name);
     if (!action) return false;
     action->trigger();
     return true;
 }
 
-QStringList menuCaptions(TForm1& main) {
+QStringList menuCaptions(MainWindow& main) {
     QStringList captions;
     if (auto* history = main.findChild<QMenu*>(QStringLiteral("N15")))
         for (QAction* entry : history->actions())
@@ -54,10 +54,10 @@ class MainWindowTest : public QObject {
   private slots:
     void createsEveryWindowOnceWithTheMainWindowFirst() {
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
-        QVERIFY(shell.forms.form18 != nullptr);
-        QCOMPARE(shell.forms.form18->parent(), static_cast<QObject*>(&main));
+        QVERIFY(shell.forms.settingsWindow != nullptr);
+        QCOMPARE(shell.forms.settingsWindow->parent(), static_cast<QObject*>(&main));
     }
 
     void menuItemsHaveTheirCaptionsShortcutsIconsAndStartState_data() {
@@ -92,7 +92,7 @@ class MainWindowTest : public QObject {
         QFETCH(QKeySequence, shortcut);
         QFETCH(bool, enabled);
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         auto* action = main.findChild<QAction*>(name);
         QVERIFY(action);
         QCOMPARE(action->text(), caption);
@@ -103,7 +103,7 @@ class MainWindowTest : public QObject {
 
     void submenusAndHintAreInPlace() {
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         auto* history = main.findChild<QMenu*>(QStringLiteral("N15"));
         auto* evaluation = main.findChild<QMenu*>(QStringLiteral("Evalute1"));
         QVERIFY(history && evaluation);
@@ -117,7 +117,7 @@ class MainWindowTest : public QObject {
 
     void evaluationSubmenuEnablesTheRuleModesOnlyWithARule() {
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         auto* evaluation = main.findChild<QMenu*>(QStringLiteral("Evalute1"));
         QVERIFY(evaluation);
         emit evaluation->aboutToShow();
@@ -132,7 +132,7 @@ class MainWindowTest : public QObject {
 
     void dataItemsOpenTheirWindowsAndRulesNeedACriterion() {
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         shell.dialogs.expect(Kind::Information);
         QVERIFY(triggered(main, "Rules1"));
         QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Критерии не определены"));
@@ -146,7 +146,7 @@ class MainWindowTest : public QObject {
 
     void newAnsweredNoKeepsTheTaskAndYesEmptiesIt() {
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         const QString path = shell.openExample(QStringLiteral("a.lyr"));
         main.setReportEnabled(true);
         shell.session->task.byCriteria = true;
@@ -171,7 +171,7 @@ class MainWindowTest : public QObject {
 
     void saveOnAnUntitledTaskAsksForANameAndCancellingDisablesSave() {
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         shell.dialogs.expectSaveFile(QString());
         QVERIFY(triggered(main, "N10"));
         QVERIFY(!item(main, "N7")->isEnabled());
@@ -201,7 +201,7 @@ class MainWindowTest : public QObject {
 
     void saveWritesTheCurrentFileAndSaveAsMovesTheRecentList() {
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         const QString a = shell.file(QStringLiteral("a.lyr"));
         const QString b = shell.file(QStringLiteral("b.lyr"));
         const QString c = shell.file(QStringLiteral("c.lyr"));
@@ -258,7 +258,7 @@ class MainWindowTest : public QObject {
 
     void openingAFourthFileDropsTheOldestAndAListedFileMovesFirst() {
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         QStringList paths;
         for (const char* name : {"1.lyr", "2.lyr", "3.lyr", "4 & more.lyr"}) {
             paths << shell.file(QString::fromLatin1(name));
@@ -279,7 +279,7 @@ class MainWindowTest : public QObject {
 
     void recentEntryWhoseFileIsGoneWarnsAndStays() {
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         const QString path = shell.openExample(QStringLiteral("gone.lyr"));
         QVERIFY(QFile::remove(path));
         shell.dialogs.expect(Kind::Warning);
@@ -303,7 +303,7 @@ class MainWindowTest : public QObject {
         QFETCH(QByteArray, sealedText);
         QFETCH(QByteArray, bytes);
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         const QString good = shell.openExample(QStringLiteral("good.lyr"));
         const QString bad = shell.file(QStringLiteral("bad.lyr"));
         if (sealedText.isEmpty())
@@ -330,7 +330,7 @@ class MainWindowTest : public QObject {
 
     void autosaveWritesOnlyTheAutosaveFile() {
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         const QString a = shell.openExample(QStringLiteral("a.lyr"));
         const QByteArray historyBefore =
             ShellFixture::readBytes(shell.file(QStringLiteral("History.res")));
@@ -360,15 +360,15 @@ class MainWindowTest : public QObject {
 
     void autosaveFiresWhileAModalWindowIsOpenAndLeavesItOpen() {
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         auto* timer = main.findChild<QTimer*>(QStringLiteral("Timer1"));
         QVERIFY(timer);
         timer->start(10);
         const QString autosave = shell.file(QStringLiteral("~auto.lyr"));
         bool stillOpen = false;
         QTimer::singleShot(300, [&] {
-            stillOpen = shell.forms.form2->isVisible();
-            shell.forms.form2->reject();
+            stillOpen = shell.forms.alternativesEditor->isVisible();
+            shell.forms.alternativesEditor->reject();
         });
         QVERIFY(triggered(main, "Alternatives1"));
         QVERIFY(stillOpen);
@@ -379,7 +379,7 @@ class MainWindowTest : public QObject {
     void aSaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy() {
         kestrova::FaultyFileSystem faulty;
         ShellFixture shell(faulty);
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         const QString a = shell.openExample(QStringLiteral("a.lyr"));
         const QByteArray before = ShellFixture::readBytes(a);
 
@@ -421,7 +421,7 @@ class MainWindowTest : public QObject {
         QFETCH(bool, answer);
         QFETCH(bool, ends);
         ShellFixture shell;
-        TForm1& main = shell.createWindows();
+        MainWindow& main = shell.createWindows();
         main.show();
         shell.session->settings.confirmExit = confirmExit;
         const QString autosave = shell.file(QStringLiteral("~auto.lyr"));

@@ -7,10 +7,10 @@
 #include "model/evaluation.h"
 #include "report/report.h"
 #include "storage/faulty_file_system.h"
-#include "ui/forms.h"
-#include "ui/main_window.h"
-#include "ui/report_window.h"
-#include "ui/session.h"
+#include "ui/app/main_window.h"
+#include "ui/app/program_windows.h"
+#include "ui/results/report_window.h"
+#include "ui/session/session.h"
 
 #include <QAction>
 #include <QDir>
@@ -52,9 +52,9 @@ class ReportWindowTest : public QObject {
 
     FaultyFileSystem files_; // healthy unless a test says otherwise
     Session session_{files_};
-    Forms forms_;
-    std::unique_ptr<TForm1> main_;
-    TForm13* window_ = nullptr;
+    ProgramWindows forms_;
+    std::unique_ptr<MainWindow> main_;
+    ReportWindow* window_ = nullptr;
     QTextEdit* view_ = nullptr;
     std::vector<std::string> lines_;
     QTemporaryDir dir_;
@@ -64,9 +64,9 @@ class ReportWindowTest : public QObject {
   private slots:
     void initTestCase() {
         ScriptedDialogs::install();
-        createForms(session_, forms_);
-        main_.reset(forms_.form1);
-        window_ = forms_.form13;
+        createProgramWindows(session_, forms_);
+        main_.reset(forms_.mainWindow);
+        window_ = forms_.reportWindow;
         view_ = window_->findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
         QVERIFY(view_);
         QVERIFY(dir_.isValid());

@@ -1,12 +1,12 @@
 #include "model/codepage.h"
 #include "model/rules_table.h"
 #include "scripted_dialogs.h"
-#include "ui/forms.h"
-#include "ui/main_window.h"
-#include "ui/qt_text.h"
-#include "ui/rule_editor.h"
-#include "ui/rules_list.h"
-#include "ui/session.h"
+#include "ui/app/main_window.h"
+#include "ui/app/program_windows.h"
+#include "ui/common/qt_text.h"
+#include "ui/rules/rule_editor.h"
+#include "ui/rules/rules_list.h"
+#include "ui/session/session.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -49,13 +49,13 @@ class RulesTest : public QObject {
 
     struct Program {
         Session session;
-        Forms forms;
-        std::unique_ptr<TForm1> main;
+        ProgramWindows forms;
+        std::unique_ptr<MainWindow> main;
 
         Program() {
             session.decimalSeparator = ',';
-            createForms(session, forms);
-            main.reset(forms.form1);
+            createProgramWindows(session, forms);
+            main.reset(forms.mainWindow);
             kestrova::Task& task = session.task;
             addCriterion("Цена", "Ч", "");
             addCriterion("Экран", "Г", "");
@@ -80,10 +80,10 @@ class RulesTest : public QObject {
         }
 
         template <typename T> T* editor(const char* name) const {
-            return forms.form15->findChild<T*>(QString::fromLatin1(name));
+            return forms.ruleEditor->findChild<T*>(QString::fromLatin1(name));
         }
         template <typename T> T* list(const char* name) const {
-            return forms.form4->findChild<T*>(QString::fromLatin1(name));
+            return forms.rulesList->findChild<T*>(QString::fromLatin1(name));
         }
         void pick(const char* box, const char* utf8Text) const {
             QComboBox* combo = editor<QComboBox>(box);
@@ -109,11 +109,11 @@ class RulesTest : public QObject {
             editor<QDoubleSpinBox>("CurrencyEdit3")->setValue(40);
         }
         void createRule(RuleKind kind, const std::function<void()>& act) {
-            runModal(forms.form15, act, [this, kind] { forms.form15->createRule(kind); });
+            runModal(forms.ruleEditor, act, [this, kind] { forms.ruleEditor->createRule(kind); });
         }
         void editRule(kestrova::Rule& rule, int firstRow, const std::function<void()>& act) {
-            runModal(forms.form15, act,
-                     [this, &rule, firstRow] { forms.form15->editRule(rule, firstRow); });
+            runModal(forms.ruleEditor, act,
+                     [this, &rule, firstRow] { forms.ruleEditor->editRule(rule, firstRow); });
         }
         void createPriceRule(const char* ruleName, double value) {
             createRule(RuleKind::Simple, [&] {
@@ -132,22 +132,22 @@ class RulesTest : public QObject {
     // Runs the rules list with `act` inside it and closes it afterwards.
     static void inRulesList(Program& p, const std::function<void()>& act) {
         runModal(
-            p.forms.form4,
+            p.forms.rulesList,
             [&] {
                 act();
                 QTest::mouseClick(p.list<QPushButton>("BitBtn2"), Qt::LeftButton);
             },
-            [&p] { p.forms.form4->exec(); });
+            [&p] { p.forms.rulesList->exec(); });
     }
     // Triggers `action` of the rules list, with `inEditor` run inside the editor it opens.
     static void trigger(Program& p, const char* action, const std::function<void()>& inEditor) {
-        QAction* item = p.forms.form4->findChild<QAction*>(QString::fromLatin1(action));
+        QAction* item = p.forms.rulesList->findChild<QAction*>(QString::fromLatin1(action));
         QVERIFY(item);
-        QTimer::singleShot(0, p.forms.form15, [&p, inEditor] {
+        QTimer::singleShot(0, p.forms.ruleEditor, [&p, inEditor] {
             inEditor();
-            if (p.forms.form15->isVisible()) {
+            if (p.forms.ruleEditor->isVisible()) {
                 QTest::qFail("the editor stayed open", __FILE__, __LINE__);
-                p.forms.form15->done(0);
+                p.forms.ruleEditor->done(0);
             }
         });
         item->trigger();
@@ -162,14 +162,14 @@ class RulesTest : public QObject {
         Program p;
         inRulesList(p, [&] {
             trigger(p, "Simplerule1", [&] {
-                QCOMPARE(p.forms.form15->windowTitle(),
+                QCOMPARE(p.forms.ruleEditor->windowTitle(),
                          QStringLiteral("Создание простого правила"));
                 p.composePriceRule("Дешевле", 1500);
                 p.ok();
             });
             QCOMPARE(p.session.task.rules.rowCount(), 3);
             trigger(p, "IfThenrule1", [&] {
-                QCOMPARE(p.forms.form15->windowTitle(),
+                QCOMPARE(p.forms.ruleEditor->windowTitle(),
                          QStringLiteral("Создание продукционного правила"));
                 QVERIFY(p.editor<QComboBox>("ComboBox2")->isHidden());
                 p.name("Экран и поставщик");
@@ -218,7 +218,7 @@ class RulesTest : public QObject {
         inRulesList(p, [&] {
             selectRow(p, 4); // the weight row of "B"
             trigger(p, "N4", [&] {
-                QCOMPARE(p.forms.form15->windowTitle(),
+                QCOMPARE(p.forms.ruleEditor->windowTitle(),
                          QStringLiteral("Изменение простого правила"));
                 QCOMPARE(p.editor<QLineEdit>("Edit1")->text(), QStringLiteral("B"));
                 QCOMPARE(p.editor<QDoubleSpinBox>("CurrencyEdit1")->value(), 1000.0);
@@ -226,7 +226,7 @@ class RulesTest : public QObject {
                 p.ok();
                 QCOMPARE(dialogs.lastText(),
                          QStringLiteral("Правило с таким названием уже существует"));
-                QVERIFY(p.forms.form15->isVisible());
+                QVERIFY(p.forms.ruleEditor->isVisible());
                 p.name("");
                 p.ok();
                 QCOMPARE(dialogs.lastText(), QStringLiteral("Необходимо ввести название правила"));
@@ -242,7 +242,7 @@ class RulesTest : public QObject {
         const kestrova::Rule& changed = p.session.task.ruleList.front();
         QCOMPARE(qtText(changed.name), QStringLiteral("a"));
         QCOMPARE(changed.weight, 40);
-        QVERIFY(!p.forms.form15->editMode());
+        QVERIFY(!p.forms.ruleEditor->editMode());
     }
 
     void creatingAndCancellingLeavesTheTaskAsItWas() {
@@ -280,7 +280,7 @@ class RulesTest : public QObject {
         for (int r = 0; r < 255; ++r)
             rules.setCell(1 + 2 * r, 0, "R" + std::to_string(r));
         inRulesList(p, [&] {
-            p.forms.form4->findChild<QAction*>(QStringLiteral("Simplerule1"))->trigger();
+            p.forms.rulesList->findChild<QAction*>(QStringLiteral("Simplerule1"))->trigger();
         });
         QCOMPARE(dialogs.lastText(),
                  QStringLiteral("Извините, но данная версия поддерживает только 255 правил"));

@@ -3,7 +3,7 @@
 // the test fills beforehand, so modal flows run without a person. A box or dialog that nobody
 // scripted (or of another kind than scripted) fails the running test with its text.
 
-#include "ui/dialogs.h"
+#include "ui/common/dialogs.h"
 
 #include <QFont>
 #include <QString>

@@ -6,13 +6,13 @@
 #include "scripted_dialogs.h"
 #include "storage/file_system.h"
 #include "storage/sealed_text.h"
-#include "ui/forms.h"
-#include "ui/main_window.h"
-#include "ui/program_folder.h"
-#include "ui/qt_text.h"
-#include "ui/session.h"
-#include "ui/startup.h"
-#include "ui/task_files.h"
+#include "ui/app/main_window.h"
+#include "ui/app/program_windows.h"
+#include "ui/app/startup.h"
+#include "ui/common/qt_text.h"
+#include "ui/session/program_folder.h"
+#include "ui/session/session.h"
+#include "ui/session/task_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,15 +29,15 @@ class ShellFixture {
     }
 
     // The windows as the program creates them, without the start-up's file work.
-    TForm1& createWindows() {
-        createForms(*session, forms);
-        main.reset(forms.form1);
+    MainWindow& createWindows() {
+        createProgramWindows(*session, forms);
+        main.reset(forms.mainWindow);
         return *main;
     }
     // The whole start-up with this command line.
-    TForm1& start(const QStringList& arguments = {}) {
+    MainWindow& start(const QStringList& arguments = {}) {
         startProgram(*session, forms, arguments);
-        main.reset(forms.form1);
+        main.reset(forms.mainWindow);
         return *main;
     }
 
@@ -88,6 +88,6 @@ class ShellFixture {
     QTemporaryDir home;
     ScriptedDialogs& dialogs;
     std::unique_ptr<Session> session;
-    Forms forms;
-    std::unique_ptr<TForm1> main; // deleted first: the windows know the session
+    ProgramWindows forms;
+    std::unique_ptr<MainWindow> main; // deleted first: the windows know the session
 };

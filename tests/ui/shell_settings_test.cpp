@@ -2,7 +2,7 @@
 // and the history button.
 #include "shell_fixture.h"
 
-#include "ui/settings_window.h"
+#include "ui/settings/settings_window.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -16,13 +16,13 @@ using Kind = ScriptedDialogs::Kind;
 
 namespace {
 
-template <typename T> T* control(TForm18& window, const char* name) {
+template <typename T> T* control(SettingsWindow& window, const char* name) {
     auto* found = window.findChild<T*>(QString::fromLatin1(name));
     if (!found) qFatal("control %s not found", name);
     return found;
 }
 
-void click(TForm18& window, const char* name) {
+void click(SettingsWindow& window, const char* name) {
     QTest::mouseClick(control<QAbstractButton>(window, name), Qt::LeftButton);
 }
 
@@ -35,7 +35,7 @@ struct Shown {
     QList<bool> sections;
 };
 
-Shown shown(TForm18& window) {
+Shown shown(SettingsWindow& window) {
     Shown values{control<QCheckBox>(window, "CheckBox1")->isChecked(),
                  control<QSpinBox>(window, "CurrencyEdit1")->value(),
                  control<QCheckBox>(window, "CheckBox2")->isChecked(),
@@ -56,7 +56,7 @@ class ShellSettingsTest : public QObject {
     void withoutOptionsFileTheDefaultsAreShownAndNotWritten() {
         ShellFixture shell;
         shell.start();
-        TForm18& window = *shell.forms.form18;
+        SettingsWindow& window = *shell.forms.settingsWindow;
         const Shown values = shown(window);
         QVERIFY(!values.autosave);
         QCOMPARE(values.minutes, 1);
@@ -99,7 +99,7 @@ class ShellSettingsTest : public QObject {
         QFETCH(int, to);
         ShellFixture shell;
         shell.createWindows();
-        TForm18& window = *shell.forms.form18;
+        SettingsWindow& window = *shell.forms.settingsWindow;
         auto* edit = window.findChild<QSpinBox*>(field);
         auto* arrow = window.findChild<QToolButton*>(button);
         QVERIFY(edit && arrow);
@@ -112,7 +112,7 @@ class ShellSettingsTest : public QObject {
     void panelOfTheMinutesFollowsTheAutosaveBox() {
         ShellFixture shell;
         shell.createWindows();
-        TForm18& window = *shell.forms.form18;
+        SettingsWindow& window = *shell.forms.settingsWindow;
         auto* panel = control<QWidget>(window, "Panel2");
         click(window, "CheckBox1");
         QVERIFY(panel->isEnabled());
@@ -124,8 +124,8 @@ class ShellSettingsTest : public QObject {
         ShellFixture shell;
         shell.seal(shell.file(QStringLiteral("History.res")),
                    "/d/a.lyr\r\n/d/b.lyr\r\n/d/c.lyr\r\n");
-        TForm1& main = shell.start();
-        TForm18& window = *shell.forms.form18;
+        MainWindow& main = shell.start();
+        SettingsWindow& window = *shell.forms.settingsWindow;
         window.show();
         click(window, "CheckBox1");
         control<QSpinBox>(window, "CurrencyEdit1")->setValue(5);
@@ -166,10 +166,10 @@ class ShellSettingsTest : public QObject {
         ShellFixture shell;
         if (withFile)
             shell.seal(shell.file(QStringLiteral("Options.res")), "20\r\n100\r\n2\r\n0101\r\n");
-        TForm1& main = shell.start();
+        MainWindow& main = shell.start();
         const kestrova::Settings before = shell.session->settings;
         QCOMPARE(before.autosaveMinutes, withFile ? 20 : 1);
-        TForm18& window = *shell.forms.form18;
+        SettingsWindow& window = *shell.forms.settingsWindow;
         window.show();
         control<QTabWidget>(window, "PageControl1")->setCurrentIndex(1);
         click(window, "CheckBox1");
@@ -194,8 +194,8 @@ class ShellSettingsTest : public QObject {
     void deleteHistoryEmptiesTheListAtOnceEvenWhenCancelled() {
         ShellFixture shell;
         shell.seal(shell.file(QStringLiteral("History.res")), "/d/a.lyr\r\n");
-        TForm1& main = shell.start();
-        TForm18& window = *shell.forms.form18;
+        MainWindow& main = shell.start();
+        SettingsWindow& window = *shell.forms.settingsWindow;
         window.show();
         click(window, "Button3");
         QVERIFY(main.recentFiles().isEmpty());

@@ -17,15 +17,15 @@ const std::string firstExampleAlternative = kestrova::cp("Альфа Про 14")
 // Answers the autosave question with No, noting whether the autosave could run meanwhile.
 class AutosaveQuestionProbe : public ScriptedDialogs {
   public:
-    explicit AutosaveQuestionProbe(Forms& forms) : forms_(forms) {}
+    explicit AutosaveQuestionProbe(ProgramWindows& forms) : forms_(forms) {}
     bool confirm(QWidget*, const QString&) override {
-        timerRanDuringQuestion = forms_.form1->autosaveTimer().isActive();
+        timerRanDuringQuestion = forms_.mainWindow->autosaveTimer().isActive();
         return false;
     }
     bool timerRanDuringQuestion = true;
 
   private:
-    Forms& forms_;
+    ProgramWindows& forms_;
 };
 
 QStringList temporaryFiles(const ShellFixture& shell) {
@@ -43,7 +43,7 @@ class ShellStartupTest : public QObject {
         shell.seal(shell.file(QStringLiteral("History.res")), nativePath(listed) + "\r\n");
         shell.sealExample(shell.file(QStringLiteral("~auto.lyr")));
         shell.dialogs.expect(Kind::Confirm, true);
-        TForm1& main = shell.start({shell.file(QStringLiteral("ignored.lyr"))});
+        MainWindow& main = shell.start({shell.file(QStringLiteral("ignored.lyr"))});
         QCOMPARE(shell.dialogs.texts(), QStringList{autosaveQuestion});
         QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
         QVERIFY(!QFile::exists(shell.file(QStringLiteral("~auto.lyr"))));
@@ -62,7 +62,7 @@ class ShellStartupTest : public QObject {
         const QString task = shell.file(QStringLiteral("task.lyr"));
         shell.sealExample(task);
         shell.dialogs.expect(Kind::Confirm, false);
-        TForm1& main = shell.start({task});
+        MainWindow& main = shell.start({task});
         QVERIFY(!QFile::exists(shell.file(QStringLiteral("~auto.lyr"))));
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + task);
         QCOMPARE(main.recentFiles().entries(), QStringList{task});
@@ -77,7 +77,7 @@ class ShellStartupTest : public QObject {
         auto probe = std::make_unique<AutosaveQuestionProbe>(shell.forms);
         AutosaveQuestionProbe& answered = *probe;
         setDialogService(std::move(probe));
-        TForm1& main = shell.start();
+        MainWindow& main = shell.start();
         QVERIFY(!answered.timerRanDuringQuestion);
         QVERIFY(main.autosaveTimer().isActive());
         QCOMPARE(main.autosaveTimer().interval(), 60000);
@@ -87,7 +87,7 @@ class ShellStartupTest : public QObject {
         ShellFixture shell;
         const QString missing = shell.file(QStringLiteral("missing.lyr"));
         shell.dialogs.expect(Kind::Error);
-        TForm1& main = shell.start({missing});
+        MainWindow& main = shell.start({missing});
         QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Файл %1 не найден").arg(missing));
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
         QVERIFY(shell.session->task.critList.empty());
@@ -95,7 +95,7 @@ class ShellStartupTest : public QObject {
 
     void firstStartBuildsTheSideFilesItNeedsAndNoOthers() {
         ShellFixture shell;
-        TForm1& main = shell.start();
+        MainWindow& main = shell.start();
         QVERIFY(shell.dialogs.texts().isEmpty());
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
         QCOMPARE(
@@ -140,7 +140,7 @@ class ShellStartupTest : public QObject {
                    "/d/a.lyr\r\n \t \r\n/d/b.lyr\r\n/d/c.lyr\r\n /d/d.lyr\r\n");
         if (!options.isEmpty())
             shell.seal(shell.file(QStringLiteral("Options.res")), options.toStdString());
-        TForm1& main = shell.start();
+        MainWindow& main = shell.start();
         const QStringList all{QStringLiteral("/d/a.lyr"), QStringLiteral("/d/b.lyr"),
                               QStringLiteral("/d/c.lyr"), QStringLiteral(" /d/d.lyr")};
         QCOMPARE(main.recentFiles().entries(), all.first(kept));
@@ -171,7 +171,7 @@ class ShellStartupTest : public QObject {
         ShellFixture shell;
         ShellFixture::writeBytes(shell.file(name), "sealed under some other key");
         shell.dialogs.expect(Kind::Error);
-        TForm1& main = shell.start();
+        MainWindow& main = shell.start();
         QCOMPARE(shell.dialogs.texts(), QStringList{message});
         QCOMPARE(QFile::exists(shell.file(name)), rewritten);
         QVERIFY(main.recentFiles().isEmpty());

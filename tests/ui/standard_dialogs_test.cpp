@@ -2,8 +2,8 @@
 // dialog puts the file type's extension on a bare name before it asks about replacing a file,
 // and refuses read-only files and missing folders; hints disappear after three seconds. The
 // real dialogs are driven here (offscreen), through their own controls.
-#include "ui/dialogs.h"
-#include "ui/startup.h"
+#include "ui/app/startup.h"
+#include "ui/common/dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

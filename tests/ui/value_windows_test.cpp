@@ -1,16 +1,16 @@
 #include "model/codepage.h"
 #include "model/rule_text.h"
 #include "scripted_dialogs.h"
-#include "ui/category_picker.h"
-#include "ui/criteria_editor.h"
-#include "ui/forms.h"
-#include "ui/graphical_values.h"
-#include "ui/main_window.h"
-#include "ui/numeric_values.h"
-#include "ui/session.h"
-#include "ui/value_field.h"
-#include "ui/value_range.h"
-#include "ui/verbal_values.h"
+#include "ui/app/main_window.h"
+#include "ui/app/program_windows.h"
+#include "ui/common/value_field.h"
+#include "ui/editors/criteria_editor.h"
+#include "ui/session/session.h"
+#include "ui/values/category_picker.h"
+#include "ui/values/graphical_values_window.h"
+#include "ui/values/numeric_values_window.h"
+#include "ui/values/value_range_window.h"
+#include "ui/values/verbal_values_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -31,13 +31,13 @@ namespace {
 // the criteria editor shown with that criterion's row current.
 struct Values {
     Session session;
-    Forms forms;
-    std::unique_ptr<TForm1> main;
+    ProgramWindows forms;
+    std::unique_ptr<MainWindow> main;
 
     Values(const char* type, std::vector<double> values = {}) {
         session.decimalSeparator = ',';
-        createForms(session, forms);
-        main.reset(forms.form1);
+        createProgramWindows(session, forms);
+        main.reset(forms.mainWindow);
         kestrova::Task& task = session.task;
         task.alternatives.setRowCount(3);
         for (int r = 0; r < 3; ++r)
@@ -48,7 +48,7 @@ struct Values {
         criterion.name = "K";
         for (std::size_t i = 0; i < values.size(); ++i)
             criterion.alts.push_front({{}, {}, std::string(1, char('A' + i)), values[i], 0});
-        forms.form3->show();
+        forms.criteriaEditor->show();
     }
 
     kestrova::crit& criterion() { return session.task.critList.front(); }
@@ -62,7 +62,7 @@ struct Values {
             inside();
             ran = true;
         });
-        forms.form3->BitBtn3Click();
+        forms.criteriaEditor->BitBtn3Click();
         QVERIFY(ran);
         QVERIFY(!window->isVisible());
     }
@@ -82,7 +82,7 @@ class ValueWindowsTest : public QObject {
     void graphicalBarsStandAtZeroWhileTheCellKeepsNoValue() {
         ScriptedDialogs::install();
         Values values("Г");
-        TForm5* window = values.forms.form5;
+        GraphicalValuesWindow* window = values.forms.graphicalValues;
         values.open(window, [&] {
             QCOMPARE(window->windowTitle(), QStringLiteral("Критерий: K"));
             auto* bar = child<QSlider>(window, QStringLiteral("TBar0"));
@@ -111,9 +111,9 @@ class ValueWindowsTest : public QObject {
     void numericValuesOutsideTheRangeAreRefusedAndLeavingOrClosingStores() {
         ScriptedDialogs& script = ScriptedDialogs::install();
         Values values("Ч");
-        TForm6* window = values.forms.form6;
+        NumericValuesWindow* window = values.forms.numericValues;
         values.open(window, [&] {
-            QVERIFY(values.forms.form7->isVisible());
+            QVERIFY(values.forms.valueRange->isVisible());
             auto* first = child<ValueField>(window, QStringLiteral("Cur0"));
             auto* second = child<ValueField>(window, QStringLiteral("Cur1"));
             auto* third = child<ValueField>(window, QStringLiteral("Cur2"));
@@ -137,7 +137,7 @@ class ValueWindowsTest : public QObject {
             second->setText(QStringLiteral("12,5"));
             QTest::keyClick(second, Qt::Key_Return); // Enter stores too
             QTRY_COMPARE(values.value('B'), 12.5);   // at the next turn of the event loop
-            QTRY_VERIFY(values.forms.form7->CurrencyEdit1->hasFocus()); // Enter moves on there
+            QTRY_VERIFY(values.forms.valueRange->CurrencyEdit1->hasFocus()); // Enter moves on there
 
             window->activateWindow(); // the user clicks back into the values
             QTRY_VERIFY(window->isActiveWindow());
@@ -147,16 +147,16 @@ class ValueWindowsTest : public QObject {
                               Qt::LeftButton);
         });
         QCOMPARE(values.value('C'), 77.0);
-        QVERIFY(!values.forms.form7->isVisible());
+        QVERIFY(!values.forms.valueRange->isVisible());
         QVERIFY(script.scriptDone());
     }
 
     void narrowingTheRangeAsksAndYesSendsOutsideValuesToTheLeastDesirable() {
         ScriptedDialogs& script = ScriptedDialogs::install();
         Values values("Ч", {10, 50, 90});
-        TForm6* window = values.forms.form6;
+        NumericValuesWindow* window = values.forms.numericValues;
         values.open(window, [&] {
-            TForm7* range = values.forms.form7;
+            ValueRangeWindow* range = values.forms.valueRange;
             QCOMPARE(range->CurrencyEdit1->text(), QStringLiteral("100"));
             range->CurrencyEdit1->setText(QStringLiteral("70"));
             script.expect(ScriptedDialogs::Kind::WarningYesNo, false);
@@ -199,8 +199,8 @@ class ValueWindowsTest : public QObject {
         };
         addCategory("Цвет", {{"Красный", 80}, {"Серый", 20}});
         addCategory("Да/Нет", {{"Да", 100}, {"Может быть", 50}, {"Нет", 0}});
-        TForm8* window = values.forms.form8;
-        TForm9* picker = values.forms.form9;
+        VerbalValuesWindow* window = values.forms.verbalValues;
+        CategoryPicker* picker = values.forms.categoryPicker;
         values.open(window, [&] {
             auto* box = child<QLineEdit>(window, QStringLiteral("Ed0"));
             auto* label = child<QLabel>(window, QStringLiteral("Labl0"));

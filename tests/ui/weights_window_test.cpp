@@ -1,11 +1,11 @@
 #include "model/codepage.h"
 #include "model/weights.h"
 #include "scripted_dialogs.h"
-#include "ui/forms.h"
-#include "ui/main_window.h"
-#include "ui/preference_picker.h"
-#include "ui/session.h"
-#include "ui/weights_window.h"
+#include "ui/app/main_window.h"
+#include "ui/app/program_windows.h"
+#include "ui/session/session.h"
+#include "ui/weights/preference_picker.h"
+#include "ui/weights/weights_window.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -22,12 +22,12 @@ class WeightsWindowTest : public QObject {
 
     struct Program {
         Session session;
-        Forms forms;
-        std::unique_ptr<TForm1> main;
+        ProgramWindows forms;
+        std::unique_ptr<MainWindow> main;
 
         explicit Program(int criteria) {
-            createForms(session, forms);
-            main.reset(forms.form1);
+            createProgramWindows(session, forms);
+            main.reset(forms.mainWindow);
             kestrova::StringGrid& table = session.task.criteria;
             table.setRowCount(criteria + 1);
             for (int r = 1; r <= criteria; ++r) {
@@ -37,13 +37,13 @@ class WeightsWindowTest : public QObject {
             kestrova::sizeComparisonMatrix(session.task.comparisons, table);
         }
         QTableWidget* matrix() const {
-            return forms.form16->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+            return forms.weightsWindow->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
         }
         QTableWidget* scale() const {
-            return forms.form17->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+            return forms.preferencePicker->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
         }
         QPushButton* button(const char* name) const {
-            return forms.form16->findChild<QPushButton*>(QString::fromLatin1(name));
+            return forms.weightsWindow->findChild<QPushButton*>(QString::fromLatin1(name));
         }
         QString weight(int row) const {
             return QString::fromStdString(session.task.criteria.cell(row, 2));
@@ -58,14 +58,14 @@ class WeightsWindowTest : public QObject {
         }
         // Runs the window modally with `act` inside it; the window must close by itself.
         void run(const std::function<void()>& act) {
-            QTimer::singleShot(0, forms.form16, [this, act] {
+            QTimer::singleShot(0, forms.weightsWindow, [this, act] {
                 act();
-                if (forms.form16->isVisible()) {
+                if (forms.weightsWindow->isVisible()) {
                     QTest::qFail("the window stayed open", __FILE__, __LINE__);
-                    forms.form16->done(0);
+                    forms.weightsWindow->done(0);
                 }
             });
-            forms.form16->exec();
+            forms.weightsWindow->exec();
         }
     };
 
@@ -109,7 +109,7 @@ class WeightsWindowTest : public QObject {
         Program p(criteria);
         p.run([&] {
             QVERIFY(p.matrix() && p.scale() && p.button("BitBtn2"));
-            QVERIFY(p.forms.form17->isVisible());
+            QVERIFY(p.forms.preferencePicker->isVisible());
             const int n = criteria;
             int k = 0;
             for (int i = 1; i <= n; ++i)
@@ -121,7 +121,7 @@ class WeightsWindowTest : public QObject {
         QCOMPARE(dialogs.lastText(), ratio);
         for (int r = 1; r <= criteria; ++r)
             QCOMPARE(p.weight(r), weights[r - 1]);
-        QVERIFY(!p.forms.form17->isVisible());
+        QVERIFY(!p.forms.preferencePicker->isVisible());
     }
 
     void choosingWritesTheStepAndItsReciprocalOnlyAboveTheDiagonal() {
@@ -156,7 +156,7 @@ class WeightsWindowTest : public QObject {
         p.run([&] {
             fill(p, {9, -9, 9});
             QTest::mouseClick(p.button("BitBtn2"), Qt::LeftButton);
-            QVERIFY(p.forms.form16->isVisible()); // No keeps the window open
+            QVERIFY(p.forms.weightsWindow->isVisible()); // No keeps the window open
             QTest::mouseClick(p.button("BitBtn1"), Qt::LeftButton);
         });
         QCOMPARE(dialogs.texts().first(),
@@ -173,7 +173,7 @@ class WeightsWindowTest : public QObject {
         p.run([&] {
             p.choose(1, 2, 3, 1);
             QTest::keyClick(p.scale(), Qt::Key_Escape); // Esc in the picker closes as "&Закрыть"
-            QTRY_VERIFY(!p.forms.form16->isVisible()); // once the key's handling has ended
+            QTRY_VERIFY(!p.forms.weightsWindow->isVisible()); // once the key's handling has ended
         });
         QCOMPARE(dialogs.lastText(),
                  QStringLiteral("Необходимо ввести все значения\nнад главной диагональю"));

@@ -5,25 +5,25 @@
 #include "shell_fixture.h"
 
 #include "model/evaluation.h"
-#include "ui/alternatives_editor.h"
-#include "ui/category_picker.h"
-#include "ui/criteria_editor.h"
-#include "ui/detailed_window.h"
-#include "ui/dictionary_editor.h"
-#include "ui/graphical_values.h"
-#include "ui/numeric_values.h"
-#include "ui/pareto_window.h"
-#include "ui/preference_picker.h"
-#include "ui/readable_text.h"
-#include "ui/report_window.h"
-#include "ui/results_rows.h"
-#include "ui/results_window.h"
-#include "ui/rule_editor.h"
-#include "ui/rules_list.h"
-#include "ui/settings_window.h"
-#include "ui/value_range.h"
-#include "ui/verbal_values.h"
-#include "ui/weights_window.h"
+#include "ui/common/readable_text.h"
+#include "ui/dictionary/dictionary_editor.h"
+#include "ui/editors/alternatives_editor.h"
+#include "ui/editors/criteria_editor.h"
+#include "ui/results/detailed_window.h"
+#include "ui/results/pareto_window.h"
+#include "ui/results/report_window.h"
+#include "ui/results/results_rows.h"
+#include "ui/results/results_window.h"
+#include "ui/rules/rule_editor.h"
+#include "ui/rules/rules_list.h"
+#include "ui/settings/settings_window.h"
+#include "ui/values/category_picker.h"
+#include "ui/values/graphical_values_window.h"
+#include "ui/values/numeric_values_window.h"
+#include "ui/values/value_range_window.h"
+#include "ui/values/verbal_values_window.h"
+#include "ui/weights/preference_picker.h"
+#include "ui/weights/weights_window.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -227,7 +227,7 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
     ShellFixture f;
     f.createWindows();
     f.openExample(QStringLiteral("laptop.lyr"));
-    Forms& forms = f.forms;
+    ProgramWindows& forms = f.forms;
     kestrova::Task& task = f.session->task;
     QVERIFY(task.alternatives.rowCount() > 0);
     QStringList faults;
@@ -235,35 +235,37 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
 
     // The criteria editor with a three-digit weight.
     task.criteria.setCell(1, kestrova::critWeightCol, "100");
-    QWidget* windows[] = {forms.form1,  forms.form2,  forms.form3,  forms.form4,  forms.form6,
-                          forms.form7,  forms.form8,  forms.form9,  forms.form10, forms.form13,
-                          forms.form14, forms.form16, forms.form17, forms.form18};
+    QWidget* windows[] = {forms.mainWindow,       forms.alternativesEditor, forms.criteriaEditor,
+                          forms.rulesList,        forms.numericValues,      forms.valueRange,
+                          forms.verbalValues,     forms.categoryPicker,     forms.dictionaryEditor,
+                          forms.reportWindow,     forms.paretoWindow,       forms.weightsWindow,
+                          forms.preferencePicker, forms.settingsWindow};
     // The range window shows the range of the criterion in the criteria table's current row.
-    const kestrova::crit* numeric = forms.form3->editedCriterion();
+    const kestrova::crit* numeric = forms.criteriaEditor->editedCriterion();
     QVERIFY(numeric);
-    forms.form7->setRange(numeric->best, numeric->worst);
+    forms.valueRange->setRange(numeric->best, numeric->worst);
     for (QWidget* window : windows)
         faults << clippedTextsShown(window);
 
     // The settings' report sections: every title whole, no scroll bar.
-    auto* sections = forms.form18->findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+    auto* sections = forms.settingsWindow->findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
     QVERIFY(sections);
-    auto* pages = forms.form18->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* pages = forms.settingsWindow->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     QVERIFY(pages);
     pages->setCurrentIndex(1);
-    forms.form18->show();
+    forms.settingsWindow->show();
     QCoreApplication::processEvents();
     for (int i = 0; i < sections->count(); ++i)
         if (sections->visualItemRect(sections->item(i)).right() >= sections->viewport()->width())
             faults << describe(sections, sections->item(i)->text());
     if (sections->horizontalScrollBar()->isVisible())
         faults << QStringLiteral("CheckListBox1 scrolls sideways");
-    forms.form18->hide();
+    forms.settingsWindow->hide();
 
     // The criteria table: a weight of 100 and the title " Вес" whole in their 26 pixels.
-    forms.form3->show();
+    forms.criteriaEditor->show();
     QCoreApplication::processEvents();
-    auto* criteria = forms.form3->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+    auto* criteria = forms.criteriaEditor->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
     QVERIFY(criteria);
     const int weightWidth = criteria->columnWidth(kestrova::critWeightCol);
     const QModelIndex weight = criteria->model()->index(0, kestrova::critWeightCol);
@@ -274,19 +276,18 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
         faults << QStringLiteral("weight 100 does not fit its %1 pixels").arg(weightWidth);
     if (criteria->horizontalHeader()->sectionSizeHint(kestrova::critWeightCol) > weightWidth)
         faults << QStringLiteral("\" Вес\" does not fit its %1 pixels").arg(weightWidth);
-    forms.form3->hide();
+    forms.criteriaEditor->hide();
 
     // The graphical values with a bar at 100.
-    const kestrova::crit* graphical =
-        kestrova::findCriterion(task, kestrova::cp("Качество экрана"));
+    kestrova::crit* graphical = kestrova::findCriterion(task, kestrova::cp("Качество экрана"));
     QVERIFY(graphical);
-    forms.form5->fillRows(*graphical);
-    auto* bar = forms.form5->findChild<QSlider*>(QStringLiteral("TBar0"));
-    auto* value = forms.form5->findChild<QLabel*>(QStringLiteral("TLab0"));
+    forms.graphicalValues->fillRows(*graphical);
+    auto* bar = forms.graphicalValues->findChild<QSlider*>(QStringLiteral("TBar0"));
+    auto* value = forms.graphicalValues->findChild<QLabel*>(QStringLiteral("TLab0"));
     QVERIFY(bar && value);
     bar->setValue(100);
     QCOMPARE(value->text(), QStringLiteral("100"));
-    faults << clippedTextsShown(forms.form5);
+    faults << clippedTextsShown(forms.graphicalValues);
     // The value stands right of its bar.
     const QRect shown = value->fontMetrics().boundingRect(value->text());
     if (value->x() + value->width() - shown.width() < bar->x() + bar->width())
@@ -302,7 +303,7 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
     QVERIFY(kestrova::aggregateAndRank(task).ok());
     kestrova::ResultsView view = kestrova::makeResultsView(task);
     QVERIFY(view.rows.size() >= 2);
-    TForm11* results = forms.form11;
+    ResultsWindow* results = forms.resultsWindow;
     runModal(
         results,
         [&] {
@@ -328,10 +329,10 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
             QTest::mouseClick(rows, Qt::LeftButton, {}, ResultsRows::nameRect(2).center());
             QCOMPARE(results->selectedRow(), 2);
             results->N2Click();
-            QVERIFY(forms.form12->isVisible());
+            QVERIFY(forms.detailedWindow->isVisible());
             QCoreApplication::processEvents();
-            faults << clippedTexts(forms.form12);
-            forms.form12->reject();
+            faults << clippedTexts(forms.detailedWindow);
+            forms.detailedWindow->reject();
         },
         [&] {
             results->fill(view);
@@ -341,8 +342,8 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
     // The rule editor for either kind of rule.
     for (const RuleKind kind : {RuleKind::Simple, RuleKind::Production})
         runModal(
-            forms.form15, [&] { faults << clippedTexts(forms.form15); },
-            [&] { forms.form15->createRule(kind); });
+            forms.ruleEditor, [&] { faults << clippedTexts(forms.ruleEditor); },
+            [&] { forms.ruleEditor->createRule(kind); });
 
     if (!faults.isEmpty()) QFAIL(qPrintable(faults.join(QLatin1Char('\n'))));
 }
@@ -352,9 +353,10 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
 void WindowLookTest::disabledListsStayReadable() {
     ShellFixture f;
     f.createWindows();
-    auto* words = f.forms.form9->findChild<QListWidget*>(QStringLiteral("ListBox2"));
-    auto* mark = f.forms.form9->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
-    auto* dictionary = f.forms.form10->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+    auto* words = f.forms.categoryPicker->findChild<QListWidget*>(QStringLiteral("ListBox2"));
+    auto* mark = f.forms.categoryPicker->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+    auto* dictionary =
+        f.forms.dictionaryEditor->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
     QVERIFY(words && mark && dictionary);
     for (QWidget* list : {static_cast<QWidget*>(words), static_cast<QWidget*>(mark),
                           static_cast<QWidget*>(dictionary)}) {
@@ -388,7 +390,7 @@ void WindowLookTest::ruleEditorKeepsItsSizeAcrossChoices() {
     ShellFixture f;
     f.createWindows();
     f.openExample(QStringLiteral("laptop.lyr"));
-    TForm15* editor = f.forms.form15;
+    RuleEditor* editor = f.forms.ruleEditor;
     const auto box = [editor](const char* name) {
         auto* found = editor->findChild<QComboBox*>(QString::fromLatin1(name));
         if (!found) qWarning("no %s", name);

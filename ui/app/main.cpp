@@ -1,0 +1,62 @@
+// The Kestrova desktop program.
+#include "ui/app/main_window.h"
+#include "ui/app/program_windows.h"
+#include "ui/app/startup.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/qt_text.h"
+#include "ui/session/session.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// With KESTROVA_STARTUP_PROBE set, the program prints how long it took from entering main to
+// the main window's first paint and ends there (docs/measure_startup.sh measures with it).
+class StartupProbe : public QObject {
+  public:
+    explicit StartupProbe(const QElapsedTimer& clock) : clock_(clock) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            std::printf("first paint after %lld ms\n", static_cast<long long>(clock_.elapsed()));
+            std::fflush(stdout);
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    const QElapsedTimer& clock_;
+    bool done_ = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QElapsedTimer clock;
+    clock.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    prepareToolkit();
+    Session session;
+    if (!session.setupStatus.ok()) {
+        dialogs().error(nullptr, messageText(session.setupStatus.message));
+        return 1;
+    }
+    ProgramWindows windows;
+    startProgram(session, windows, QApplication::arguments().mid(1));
+    std::unique_ptr<MainWindow> mainWindow(windows.mainWindow);
+    StartupProbe probe(clock);
+    if (qEnvironmentVariableIsSet("KESTROVA_STARTUP_PROBE")) mainWindow->installEventFilter(&probe);
+    mainWindow->showMaximized();
+    const int result = QApplication::exec();
+    endProgram(session);
+    return result;
+}

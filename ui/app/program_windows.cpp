@@ -1,0 +1,89 @@
+#include "ui/app/program_windows.h"
+
+#include "ui/app/main_window.h"
+#include "ui/common/window_frame.h"
+#include "ui/dictionary/dictionary_editor.h"
+#include "ui/editors/alternatives_editor.h"
+#include "ui/editors/criteria_editor.h"
+#include "ui/results/detailed_window.h"
+#include "ui/results/pareto_window.h"
+#include "ui/results/report_window.h"
+#include "ui/results/results_window.h"
+#include "ui/rules/rule_editor.h"
+#include "ui/rules/rules_list.h"
+#include "ui/settings/settings_window.h"
+#include "ui/values/category_picker.h"
+#include "ui/values/graphical_values_window.h"
+#include "ui/values/numeric_values_window.h"
+#include "ui/values/value_dispatch.h"
+#include "ui/values/verbal_values_window.h"
+#include "ui/weights/preference_picker.h"
+#include "ui/weights/weights_window.h"
+
+namespace {
+
+void createWindows(Session& session, ProgramWindows& windows) {
+    MainWindow* main = new MainWindow(session, windows);
+    windows.mainWindow = main;
+    windows.alternativesEditor = new AlternativesEditor(session, main);
+    windows.criteriaEditor = new CriteriaEditor(session, main);
+    windows.ruleEditor = new RuleEditor(session, main);
+    windows.rulesList = new RulesList(session, *windows.ruleEditor, main);
+    windows.graphicalValues = new GraphicalValuesWindow(session, main);
+    windows.numericValues = new NumericValuesWindow(session, main);
+    windows.valueRange = windows.numericValues->rangeWindow();
+    windows.verbalValues = new VerbalValuesWindow(session, main);
+    windows.categoryPicker = windows.verbalValues->picker();
+    windows.dictionaryEditor = new DictionaryEditor(session, main);
+    windows.resultsWindow = new ResultsWindow(session, main);
+    windows.detailedWindow = new DetailedWindow(session, main);
+    windows.reportWindow = new ReportWindow(session, main);
+    windows.paretoWindow = new ParetoWindow(session, main);
+    windows.weightsWindow = new WeightsWindow(session, main);
+    windows.preferencePicker = windows.weightsWindow->picker();
+    windows.settingsWindow = new SettingsWindow(session, main);
+}
+
+void connectCriteriaEditor(Session& session, const ProgramWindows& windows) {
+    const ValueWindows values{windows.graphicalValues, windows.numericValues, windows.verbalValues};
+    QObject::connect(windows.criteriaEditor, &CriteriaEditor::valuesRequested,
+                     windows.criteriaEditor,
+                     [&session, values](kestrova::crit* criterion, char type) {
+                         enterValues(session, values, *criterion, type);
+                     });
+    WeightsWindow* weights = windows.weightsWindow;
+    QObject::connect(windows.criteriaEditor, &CriteriaEditor::weightsRequested, weights, [weights] {
+        centreOnScreen(weights, weights->companion());
+        weights->exec();
+    });
+    QObject::connect(windows.categoryPicker, &CategoryPicker::dictionaryRequested,
+                     windows.dictionaryEditor, &QDialog::exec);
+}
+
+void connectResults(const ProgramWindows& windows) {
+    ResultsWindow* results = windows.resultsWindow;
+    DetailedWindow* details = windows.detailedWindow;
+    QObject::connect(results, &ResultsWindow::detailsRequested, details, [results, details] {
+        details->openDetails(results->view(), results->selectedRow(), results->fixedRow(), results);
+    });
+    QObject::connect(results, &ResultsWindow::reportAvailable, windows.mainWindow,
+                     [main = windows.mainWindow] { main->setReportEnabled(true); });
+}
+
+void connectSettings(const ProgramWindows& windows) {
+    MainWindow* main = windows.mainWindow;
+    SettingsWindow* settings = windows.settingsWindow;
+    QObject::connect(settings, &SettingsWindow::settingsApplied, main, &MainWindow::applySettings);
+    QObject::connect(settings, &SettingsWindow::settingsSaved, main, &MainWindow::SaveHistory);
+    QObject::connect(settings, &SettingsWindow::clearHistoryRequested, main,
+                     &MainWindow::clearHistory);
+}
+
+} // namespace
+
+void createProgramWindows(Session& session, ProgramWindows& windows) {
+    createWindows(session, windows);
+    connectCriteriaEditor(session, windows);
+    connectResults(windows);
+    connectSettings(windows);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The program's windows: created once at start-up, kept to the end, and connected here, the one
+// place that knows them all. A window tells the others what happened through its signals.
+
+class AlternativesEditor;
+class CategoryPicker;
+class CriteriaEditor;
+class DetailedWindow;
+class DictionaryEditor;
+class GraphicalValuesWindow;
+class MainWindow;
+class NumericValuesWindow;
+class ParetoWindow;
+class PreferencePicker;
+class ReportWindow;
+class ResultsWindow;
+class RuleEditor;
+class RulesList;
+class Session;
+class SettingsWindow;
+class ValueRangeWindow;
+class VerbalValuesWindow;
+class WeightsWindow;
+
+struct ProgramWindows {
+    MainWindow* mainWindow = nullptr;                 // Form1
+    AlternativesEditor* alternativesEditor = nullptr; // Form2
+    CriteriaEditor* criteriaEditor = nullptr;         // Form3
+    RulesList* rulesList = nullptr;                   // Form4
+    GraphicalValuesWindow* graphicalValues = nullptr; // Form5
+    NumericValuesWindow* numericValues = nullptr;     // Form6
+    ValueRangeWindow* valueRange = nullptr;           // Form7, the numeric window's companion
+    VerbalValuesWindow* verbalValues = nullptr;       // Form8
+    CategoryPicker* categoryPicker = nullptr;         // Form9, the verbal window's companion
+    DictionaryEditor* dictionaryEditor = nullptr;     // Form10
+    ResultsWindow* resultsWindow = nullptr;           // Form11
+    DetailedWindow* detailedWindow = nullptr;         // Form12
+    ReportWindow* reportWindow = nullptr;             // Form13
+    ParetoWindow* paretoWindow = nullptr;             // Form14
+    RuleEditor* ruleEditor = nullptr;                 // Form15
+    WeightsWindow* weightsWindow = nullptr;           // Form16
+    PreferencePicker* preferencePicker = nullptr;     // Form17, the weights window's companion
+    SettingsWindow* settingsWindow = nullptr;         // Form18
+};
+
+// Creates the windows and connects their signals; the main window owns the others and deleting
+// it deletes them all. Each companion is created by its window as its child.
+void createProgramWindows(Session& session, ProgramWindows& windows);

@@ -1,0 +1,79 @@
+#include "ui/common/value_field.h"
+
+#include "model/text.h"
+#include "ui/common/qt_text.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QValidator>
+
+namespace {
+
+constexpr double fieldLimit = 999999999999.0;
+
+class NumberValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        static const QRegularExpression shape(QStringLiteral("^-?\\d*([.,]\\d{0,5})?$"));
+        if (!shape.match(input).hasMatch()) return Invalid;
+        const auto number = kestrova::parseNumber(input.toStdString());
+        if (!number) return Intermediate;
+        return *number >= -fieldLimit && *number <= fieldLimit ? Acceptable : Invalid;
+    }
+};
+
+bool movesBetweenControls(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+ValueField::ValueField(char separator, QWidget* parent) : QLineEdit(parent), separator_(separator) {
+    setMaxLength(12);
+    setValidator(new NumberValidator(this));
+    setAlignment(Qt::AlignLeft);
+    QPalette silver = palette();
+    silver.setColor(QPalette::Base, QColor(192, 192, 192));
+    setPalette(silver);
+}
+
+double ValueField::value() const {
+    return kestrova::parseNumber(text().toStdString()).value_or(0.0);
+}
+
+void ValueField::setValue(double value) {
+    setText(qtText(kestrova::valueText(value, separator_)));
+}
+
+void ValueField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (movesBetweenControls(event->reason())) emit entered();
+}
+
+void ValueField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (movesBetweenControls(event->reason())) {
+        setValue(value()); // shown as value text again
+        emit left();
+    }
+}
+
+void ValueField::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: {
+        // Handled at the next turn of the event loop: what it does may show a message box,
+        // which must not run inside this field's own key handling.
+        const int key = event->key();
+        QMetaObject::invokeMethod(
+            this, [this, key] { emit keyDown(key); }, Qt::QueuedConnection);
+        event->accept();
+        return;
+    }
+    default:
+        QLineEdit::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,153 @@
+#include "ui/results/detailed_window.h"
+
+#include "model/detail_view.h"
+#include "model/evaluation.h"
+#include "ui/common/qt_text.h"
+#include "ui/common/readable_text.h"
+#include "ui/common/window_frame.h"
+#include "ui/results/detailed_lines.h"
+#include "ui/session/session.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int clientWidth = 598;
+constexpr int clientHeight = 369;
+
+QLabel* headerLabel(QWidget* parent, const char* name, int width, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(sizedFont(parent->font(), 13, true));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    if (width > 0) label->setFixedWidth(width);
+    return label;
+}
+
+// The digits of the maximum text ("Максимум: 125  " gives "125").
+QString maximumDigits(const QString& maximumText) {
+    QString digits = maximumText.mid(maximumText.indexOf(QLatin1Char(':')) + 1);
+    digits.remove(QLatin1Char(' '));
+    return digits;
+}
+} // namespace
+
+DetailedWindow::DetailedWindow(Session& session, QWidget* parent)
+    : KestrovaWindow(session, parent) {
+    setObjectName(QStringLiteral("Form12"));
+    setFixedDialogFrame(this, clientWidth, clientHeight);
+    setWindowModality(Qt::ApplicationModal);
+    swallowAltF4(this);
+
+    lines_ = new DetailedLines;
+    lines_->setObjectName(QStringLiteral("Lines"));
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollBox_->setWidget(lines_);
+    scrollBox_->setWidgetResizable(true);
+    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addWidget(scrollBox_, 1);
+    layout->addWidget(buildBottom());
+}
+
+QWidget* DetailedWindow::buildHeader() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setMinimumHeight(49);
+    auto* title = headerLabel(panel, "Label3", 0, Qt::AlignRight);
+    title->setText(QStringLiteral("Оценка      Вес     "));
+    names_ = headerLabel(panel, "Label1", 175, Qt::AlignLeft);
+    totals_ = headerLabel(panel, "Label2", 54, Qt::AlignHCenter);
+    maximum_ = headerLabel(panel, "Label4", 57, Qt::AlignHCenter);
+    spacer_ = new QWidget(panel);
+    spacer_->setObjectName(QStringLiteral("Panel6"));
+    auto* values = new QHBoxLayout;
+    values->setSpacing(0);
+    values->addStretch(1);
+    values->addWidget(names_);
+    values->addWidget(totals_);
+    values->addWidget(maximum_);
+    values->addWidget(spacer_);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(title);
+    column->addLayout(values);
+    return panel;
+}
+
+QWidget* DetailedWindow::buildBottom() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel3"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setFixedHeight(41);
+    auto* close = new QPushButton(QStringLiteral("&Закрыть"), panel);
+    close->setObjectName(QStringLiteral("BitBtn1"));
+    close->setGeometry(8, 8, 90, 25);
+    connect(close, &QPushButton::clicked, this, &DetailedWindow::BitBtn1Click);
+    return panel;
+}
+
+// The names take the bold 13-point font, or a smaller one down to 10 points; a name longer
+// still is shortened with an ellipsis and shows whole in the label's hint, so no name runs
+// up to the total beside it.
+void DetailedWindow::fillHeader(const QString& names, const QString& totals,
+                                const QString& maximum) {
+    setFittedText(names_, names, sizedFont(font(), 13, true), 10);
+    totals_->setText(totals);
+    maximum_->setText(maximumDigits(maximum));
+}
+
+// The spacer lines the header's columns up with the number columns below: the window width
+// less the names frame, the bars frame and both number columns, less 6.
+void DetailedWindow::setSpacerWidth() {
+    const int barsFrame = scrollBox_->viewport()->width() - DetailedLines::namesFrameWidth() -
+                          2 * DetailedLines::numberColumnWidth();
+    const int width = clientWidth - DetailedLines::namesFrameWidth() - barsFrame -
+                      2 * DetailedLines::numberColumnWidth() - 6;
+    spacer_->setFixedWidth(std::max(0, width));
+}
+
+void DetailedWindow::openDetails(const kestrova::ResultsView& view, int selected, int fixed,
+                                 QWidget* resultsWindow) {
+    if (selected == 0) return;
+    const kestrova::ResultRow& s = view.rows[static_cast<std::size_t>(selected - 1)];
+    const kestrova::Task& task = session_.task;
+    const QString maximum = qtText(view.maximumText);
+    if (fixed == 0) {
+        lines_->setLines(kestrova::detailLines(task, s.name), std::nullopt);
+        fillHeader(qtText(s.name), qtText(s.totalText), maximum);
+    } else {
+        const kestrova::ResultRow& f = view.rows[static_cast<std::size_t>(fixed - 1)];
+        lines_->setLines(kestrova::detailLines(task, s.name), kestrova::detailLines(task, f.name));
+        fillHeader(qtText(f.name) + QLatin1Char('\n') + qtText(s.name),
+                   qtText(f.totalText) + QLatin1Char('\n') + qtText(s.totalText), maximum);
+    }
+    scrollBox_->verticalScrollBar()->setValue(0);
+    resultsWindow_ = resultsWindow;
+    move(resultsWindow->pos());
+    show();
+    setSpacerWidth();
+    resultsWindow->hide();
+}
+
+void DetailedWindow::BitBtn1Click() {
+    reject();
+}
+
+void DetailedWindow::reject() {
+    if (resultsWindow_) resultsWindow_->show();
+    KestrovaWindow::reject();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// WeightsWindow: the pairwise comparison window. It shows the task's comparison matrix (filled
+// above the diagonal through the preference picker PreferencePicker beside it), computes the
+// criteria weights into the criteria table and reports the consistency ratio. The criteria editor
+// sizes the matrix and opens the window with exec(); the window always closes from "&Закрыть".
+
+#include "ui/common/companion_window.h"
+
+#include <string>
+
+class PreferencePicker;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+class WeightsWindow : public WindowWithCompanion {
+    Q_OBJECT
+  public:
+    // Creates its preference picker as its companion.
+    WeightsWindow(Session& session, QWidget* parent);
+    PreferencePicker* picker() const { return picker_; }
+
+    // The matrix's current cell in matrix coordinates (row and column from 1); 0 when none.
+    int currentMatrixRow() const;
+    int currentMatrixCol() const;
+
+    // The picker's choice: `cell` into the current cell and `mirror` into the cell across the
+    // diagonal, only when the current cell lies above the diagonal. Sets MatrixChanged.
+    void writePreference(const std::string& cell, const std::string& mirror);
+
+    // Makes the window active again with the focus in the matrix (the picker returns it after
+    // every choice).
+    void focusMatrix();
+
+    // "&Закрыть", Esc and the close box: asks "Вычислить веса?" after a change, then closes
+    // the picker and the window in every case.
+    void reject() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void placeCompanion() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc closes as "&Закрыть" once the key's own handling has ended ("Вычислить веса?" may
+    // follow).
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void fillMatrix();
+    void paintCell(int row, int col);
+    void layoutWindow();
+    void updatePickerTitles();
+    // "&Вычислить веса"; from closing the window is not closed by the computation itself.
+    void computeAndWriteWeights(bool fromClosing);
+
+    QTableWidget* grid_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* computeButton_ = nullptr;
+    PreferencePicker* picker_ = nullptr;
+    bool matrixChanged_ = false;
+};
