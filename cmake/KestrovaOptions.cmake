@@ -3,6 +3,9 @@
 add_library(kestrova_options INTERFACE)
 target_compile_features(kestrova_options INTERFACE cxx_std_20)
 target_compile_options(kestrova_options INTERFACE -Wall -Wextra -Wpedantic
+    # C++ hygiene: named casts only, polymorphic bases destroy their derived objects, an
+    # override never hides its overloads, const is never cast away, no name hides another.
+    -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-qual -Wshadow
     # GCC 12 reports string concatenations inlined at -O3 as overlapping copies (a known
     # false positive of its -Wrestrict).
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)

@@ -44,10 +44,10 @@ std::optional<bool> condition(double x, Comparison comparison, double v) {
 
 // A rule with its operators and its main criterion looked up once for all its cells.
 struct PreparedRule {
-    PreparedRule(const CellIndex& index, const Rule& r, int i)
+    PreparedRule(const CellIndex& cellIndex, const Rule& r, int i)
         : rule(r), index(i), comparison(comparisonOf(r.comparison)),
           ifComparison(comparisonOf(r.ifComparison)),
-          mainPosition(index.criterionPosition(r.criterion)),
+          mainPosition(cellIndex.criterionPosition(r.criterion)),
           constraint(isConstraintRequirement(r.requirement)),
           weighted(isWeightedRequirement(r.requirement)), desirable(r.requirement == op::desirable),
           mustBe(r.requirement == op::mustBe) {}

@@ -56,7 +56,7 @@ std::string referenceDecode(const std::string& in) {
         flags >>= 1;
         if ((flags & 0x100) == 0) {
             if (i >= in.size()) break;
-            flags = (unsigned char)in[i++] | 0xFF00;
+            flags = static_cast<unsigned char>(in[i++]) | 0xFF00;
         }
         if (flags & 1) {
             if (i >= in.size()) break;
@@ -66,7 +66,7 @@ std::string referenceDecode(const std::string& in) {
             r = (r + 1) & 4095;
         } else {
             if (i + 1 >= in.size()) break;
-            int b0 = (unsigned char)in[i++], b1 = (unsigned char)in[i++];
+            int b0 = static_cast<unsigned char>(in[i++]), b1 = static_cast<unsigned char>(in[i++]);
             int pos = b0 | ((b1 & 0xF0) << 4), len = (b1 & 15) + 3;
             for (int k = 0; k < len; ++k) {
                 unsigned char c = ring[(pos + k) & 4095];
@@ -90,12 +90,12 @@ std::vector<Item> itemsOf(const std::string& stream) {
     std::vector<Item> items;
     std::size_t i = 0;
     while (i < stream.size()) {
-        unsigned flags = (unsigned char)stream[i++];
+        unsigned flags = static_cast<unsigned char>(stream[i++]);
         for (int k = 0; k < 8 && i < stream.size(); ++k, flags >>= 1) {
             if (flags & 1) {
-                items.push_back({true, (unsigned char)stream[i++]});
+                items.push_back({true, static_cast<unsigned char>(stream[i++])});
             } else if (i + 1 < stream.size()) {
-                items.push_back({false, ((unsigned char)stream[i + 1] & 15) + 3});
+                items.push_back({false, (static_cast<unsigned char>(stream[i + 1]) & 15) + 3});
                 i += 2;
             } else {
                 return items;
@@ -111,7 +111,9 @@ std::vector<Item> bruteForceItems(const std::string& input) {
     std::vector<unsigned char> text(4096 + 17, 0);
     std::set<int> live;
     std::size_t next = 0;
-    auto readByte = [&]() { return next < input.size() ? int((unsigned char)input[next++]) : -1; };
+    auto readByte = [&]() {
+        return next < input.size() ? int(static_cast<unsigned char>(input[next++])) : -1;
+    };
     int s = 0, r = 4078, len = 0, matchLength = 0;
     auto insert = [&](int at) {
         matchLength = 0;
@@ -124,7 +126,7 @@ std::vector<Item> bruteForceItems(const std::string& input) {
         live.insert(at);
     };
     for (int c; len < 18 && (c = readByte()) >= 0; ++len)
-        text[r + len] = (unsigned char)c;
+        text[r + len] = static_cast<unsigned char>(c);
     std::vector<Item> items;
     if (len == 0) return items;
     for (int i = 1; i <= 18; ++i)
@@ -141,8 +143,8 @@ std::vector<Item> bruteForceItems(const std::string& input) {
         int last = matchLength, i = 0;
         for (int c; i < last && (c = readByte()) >= 0; ++i) {
             live.erase(s);
-            text[s] = (unsigned char)c;
-            if (s < 17) text[s + 4096] = (unsigned char)c;
+            text[s] = static_cast<unsigned char>(c);
+            if (s < 17) text[s + 4096] = static_cast<unsigned char>(c);
             s = (s + 1) & 4095;
             r = (r + 1) & 4095;
             insert(r);
