@@ -13,6 +13,7 @@
 #include "ui/session/program_folder.h"
 #include "ui/session/session.h"
 #include "ui/session/task_files.h"
+#include "window_test.h"
 
 #include <QFile>
 #include <QTemporaryDir>
