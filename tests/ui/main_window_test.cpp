@@ -344,15 +344,11 @@ class MainWindowTest : public QObject {
         QVERIFY(main.autosaveTimer().isActive());
         QCOMPARE(main.autosaveTimer().interval(), 300000);
 
-        main.setSavePreset(QStringLiteral("1")); // a caller's request survives the autosave
-        main.Timer1Timer();
+        main.autosave();
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + a);
         QCOMPARE(main.recentFiles().entries(), QStringList{a});
         QCOMPARE(ShellFixture::readBytes(shell.file(QStringLiteral("History.res"))), historyBefore);
         QCOMPARE(ShellFixture::readBytes(a), aBefore);
-        shell.dialogs.expectSaveFile(QString());
-        main.N7Click(); // runs the kept Save As request
-        QVERIFY(shell.dialogs.scriptDone());
 
         shell.open(shell.file(QStringLiteral("~auto.lyr")));
         QCOMPARE(shell.session->task.alternatives.cell(0, 0), std::string("autosaved"));

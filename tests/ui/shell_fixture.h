@@ -52,10 +52,7 @@ class ShellFixture {
     // The example task's text, sealed under `path`.
     void sealExample(const QString& path) const { seal(path, exampleText()); }
     // Opens `path` through the open command, as a recent-files entry does.
-    void open(const QString& path) {
-        main->setOpenPreset(path);
-        main->N8Click();
-    }
+    void open(const QString& path) { main->openTask(path); }
     // Seals the example task as `name` in the program folder and opens it; gives its path.
     QString openExample(const QString& name) {
         const QString path = file(name);

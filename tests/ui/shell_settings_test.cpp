@@ -204,7 +204,7 @@ class ShellSettingsTest : public QObject {
         QVERIFY(main.recentFiles().isEmpty());
         auto* history = main.findChild<QMenu*>(QStringLiteral("N15"));
         QVERIFY(history && !history->menuAction()->isEnabled());
-        main.SaveHistory(); // an empty list writes no History.res
+        main.saveHistory(); // an empty list writes no History.res
         QVERIFY(!QFile::exists(shell.file(QStringLiteral("History.res"))));
     }
 

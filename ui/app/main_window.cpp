@@ -4,18 +4,11 @@
 #include "model/evaluation.h"
 #include "model/task.h"
 #include "settings/settings.h"
-#include "ui/app/program_windows.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/shell_icons.h"
-#include "ui/dictionary/dictionary_editor.h"
-#include "ui/editors/alternatives_editor.h"
-#include "ui/editors/criteria_editor.h"
-#include "ui/results/evaluation_commands.h"
-#include "ui/rules/rules_list.h"
 #include "ui/session/session.h"
 #include "ui/session/task_files.h"
-#include "ui/settings/settings_window.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -28,8 +21,6 @@ const QString programTitle = QStringLiteral("Kestrova");
 const QString captionPrefix = QStringLiteral("Kestrova - ");
 const QString dialogTitle = QStringLiteral("Выберите имя файла");
 const QString taskFilter = QStringLiteral("Файлы сохранений (*.lyr)");
-const QString askNewName = QStringLiteral("1");
-const QString autosaveRequest = QStringLiteral("2");
 constexpr const char* historyName = "History.res";
 constexpr const char* autosaveName = "~auto.lyr";
 
@@ -45,8 +36,7 @@ QString notSavedText(const QString& path, const kestrova::Status& status) {
 
 } // namespace
 
-MainWindow::MainWindow(Session& session, ProgramWindows& windows, QWidget* parent)
-    : QMainWindow(parent), session_(session), windows_(windows) {
+MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(programTitle);
     resize(800, 560);
@@ -58,10 +48,10 @@ MainWindow::MainWindow(Session& session, ProgramWindows& windows, QWidget* paren
     background->setPalette(grey);
     setCentralWidget(background);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(60000);
-    connect(timer1_, &QTimer::timeout, this, &MainWindow::Timer1Timer);
+    autosaveTimer_ = new QTimer(this);
+    autosaveTimer_->setObjectName(QStringLiteral("Timer1"));
+    autosaveTimer_->setInterval(60000);
+    connect(autosaveTimer_, &QTimer::timeout, this, &MainWindow::autosave);
     buildMenus();
 }
 
@@ -75,68 +65,9 @@ QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& capti
 }
 
 void MainWindow::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
-    file->setObjectName(QStringLiteral("File1"));
-    connect(addItem(file, "N9", QStringLiteral("&Новый"), MenuIcon::New,
-                    QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &QAction::triggered, this, &MainWindow::N9Click);
-    n7_ = addItem(file, "N7", QStringLiteral("&Сохранить"), MenuIcon::Save,
-                  QKeySequence(Qt::CTRL | Qt::Key_S));
-    n7_->setEnabled(false);
-    connect(n7_, &QAction::triggered, this, &MainWindow::N7Click);
-    connect(addItem(file, "N10", QStringLiteral("С&охранить как"), MenuIcon::SaveAs,
-                    QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F2)),
-            &QAction::triggered, this, &MainWindow::N10Click);
-    connect(addItem(file, "N8", QStringLiteral("&Загрузить"), MenuIcon::Open,
-                    QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, &MainWindow::N8Click);
-    file->addSeparator();
-    n15_ = file->addMenu(menuIcon(MenuIcon::History), QStringLiteral("&История"));
-    n15_->setObjectName(QStringLiteral("N15"));
-    refreshHistoryMenu();
-    file->addSeparator();
-    connect(addItem(file, "Exit1", QStringLiteral("&Выход"), MenuIcon::Exit,
-                    QKeySequence(Qt::ALT | Qt::Key_X)),
-            &QAction::triggered, this, &MainWindow::Exit1Click);
-
-    QMenu* data = menuBar()->addMenu(QStringLiteral("&Данные"));
-    data->setObjectName(QStringLiteral("Data1"));
-    connect(addItem(data, "Alternatives1", QStringLiteral("&Альтернативы"), MenuIcon::Alternatives),
-            &QAction::triggered, this, [this] { windows_.alternativesEditor->exec(); });
-    connect(addItem(data, "Criteria1", QStringLiteral("Кри&терии"), MenuIcon::Criteria),
-            &QAction::triggered, this, [this] { windows_.criteriaEditor->exec(); });
-    connect(addItem(data, "Rules1", QStringLiteral("П&равила"), MenuIcon::Rules),
-            &QAction::triggered, this, &MainWindow::Rules1Click);
-    QMenu* evaluation = data->addMenu(menuIcon(MenuIcon::Evaluation), QStringLiteral("О&ценка"));
-    evaluation->setObjectName(QStringLiteral("Evalute1"));
-    connect(evaluation, &QMenu::aboutToShow, this, &MainWindow::Evalute1Click);
-    const auto evaluate = [this](kestrova::EvaluationMode mode) {
-        return [this, mode] { runEvaluationCommand(session_, evaluationWindows(), this, mode); };
-    };
-    connect(addItem(evaluation, "N3", QStringLiteral("По &критериям"), MenuIcon::Criteria),
-            &QAction::triggered, this, evaluate(kestrova::EvaluationMode::Criteria));
-    n4_ = addItem(evaluation, "N4", QStringLiteral("По &правилам"), MenuIcon::Rules);
-    connect(n4_, &QAction::triggered, this, evaluate(kestrova::EvaluationMode::Rules));
-    n5_ =
-        addItem(evaluation, "N5", QStringLiteral("По критериям &и правилам"), MenuIcon::Evaluation);
-    connect(n5_, &QAction::triggered, this, evaluate(kestrova::EvaluationMode::Both));
-    n11_ = addItem(data, "N11", QStringLiteral("&Отчёт"), MenuIcon::Report);
-    n11_->setEnabled(false);
-    connect(n11_, &QAction::triggered, this,
-            [this] { buildAndShowReport(session_, *windows_.reportWindow, this); });
-
-    QMenu* service = menuBar()->addMenu(QStringLiteral("&Сервис"));
-    service->setObjectName(QStringLiteral("Service1"));
-    service->setToolTipsVisible(true);
-    connect(addItem(service, "N17", QStringLiteral("С&ловарь"), MenuIcon::Dictionary),
-            &QAction::triggered, this, [this] { windows_.dictionaryEditor->exec(); });
-    service->addSeparator();
-    QAction* settings = addItem(service, "N13", QStringLiteral("&Настройка"), MenuIcon::Settings);
-    const QString hint =
-        QStringLiteral("Находить парето-оптимальное множество перед обработкой данных");
-    settings->setToolTip(hint);
-    settings->setStatusTip(hint);
-    connect(settings, &QAction::triggered, this, [this] { windows_.settingsWindow->exec(); });
+    buildFileMenu();
+    buildDataMenu();
+    buildServiceMenu();
 
     // Alt+F4 is bound to a command that does nothing, so it closes no window of the program.
     auto* popup = new QMenu(this);
@@ -148,8 +79,79 @@ void MainWindow::buildMenus() {
     addAction(altF4);
 }
 
+void MainWindow::buildFileMenu() {
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&Файл"));
+    fileMenu->setObjectName(QStringLiteral("File1"));
+    connect(addItem(fileMenu, "N9", QStringLiteral("&Новый"), MenuIcon::New,
+                    QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, &MainWindow::newTask);
+    saveItem_ = addItem(fileMenu, "N7", QStringLiteral("&Сохранить"), MenuIcon::Save,
+                        QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveItem_->setEnabled(false);
+    connect(saveItem_, &QAction::triggered, this, [this] { saveTask(SaveMode::CurrentFile); });
+    connect(addItem(fileMenu, "N10", QStringLiteral("С&охранить как"), MenuIcon::SaveAs,
+                    QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F2)),
+            &QAction::triggered, this, &MainWindow::saveTaskAs);
+    connect(addItem(fileMenu, "N8", QStringLiteral("&Загрузить"), MenuIcon::Open,
+                    QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, [this] { openTask(); });
+    fileMenu->addSeparator();
+    historyMenu_ = fileMenu->addMenu(menuIcon(MenuIcon::History), QStringLiteral("&История"));
+    historyMenu_->setObjectName(QStringLiteral("N15"));
+    refreshHistoryMenu();
+    fileMenu->addSeparator();
+    connect(addItem(fileMenu, "Exit1", QStringLiteral("&Выход"), MenuIcon::Exit,
+                    QKeySequence(Qt::ALT | Qt::Key_X)),
+            &QAction::triggered, this, &MainWindow::exitProgram);
+}
+
+void MainWindow::buildDataMenu() {
+    QMenu* dataMenu = menuBar()->addMenu(QStringLiteral("&Данные"));
+    dataMenu->setObjectName(QStringLiteral("Data1"));
+    connect(
+        addItem(dataMenu, "Alternatives1", QStringLiteral("&Альтернативы"), MenuIcon::Alternatives),
+        &QAction::triggered, this, &MainWindow::alternativesEditorRequested);
+    connect(addItem(dataMenu, "Criteria1", QStringLiteral("Кри&терии"), MenuIcon::Criteria),
+            &QAction::triggered, this, &MainWindow::criteriaEditorRequested);
+    connect(addItem(dataMenu, "Rules1", QStringLiteral("П&равила"), MenuIcon::Rules),
+            &QAction::triggered, this, &MainWindow::openRulesList);
+    QMenu* evaluation =
+        dataMenu->addMenu(menuIcon(MenuIcon::Evaluation), QStringLiteral("О&ценка"));
+    evaluation->setObjectName(QStringLiteral("Evalute1"));
+    connect(evaluation, &QMenu::aboutToShow, this, &MainWindow::enableEvaluationModes);
+    const auto evaluate = [this](kestrova::EvaluationMode mode) {
+        return [this, mode] { emit evaluationRequested(mode); };
+    };
+    connect(addItem(evaluation, "N3", QStringLiteral("По &критериям"), MenuIcon::Criteria),
+            &QAction::triggered, this, evaluate(kestrova::EvaluationMode::Criteria));
+    byRulesItem_ = addItem(evaluation, "N4", QStringLiteral("По &правилам"), MenuIcon::Rules);
+    connect(byRulesItem_, &QAction::triggered, this, evaluate(kestrova::EvaluationMode::Rules));
+    byBothItem_ =
+        addItem(evaluation, "N5", QStringLiteral("По критериям &и правилам"), MenuIcon::Evaluation);
+    connect(byBothItem_, &QAction::triggered, this, evaluate(kestrova::EvaluationMode::Both));
+    reportItem_ = addItem(dataMenu, "N11", QStringLiteral("&Отчёт"), MenuIcon::Report);
+    reportItem_->setEnabled(false);
+    connect(reportItem_, &QAction::triggered, this, &MainWindow::reportRequested);
+}
+
+void MainWindow::buildServiceMenu() {
+    QMenu* serviceMenu = menuBar()->addMenu(QStringLiteral("&Сервис"));
+    serviceMenu->setObjectName(QStringLiteral("Service1"));
+    serviceMenu->setToolTipsVisible(true);
+    connect(addItem(serviceMenu, "N17", QStringLiteral("С&ловарь"), MenuIcon::Dictionary),
+            &QAction::triggered, this, &MainWindow::dictionaryEditorRequested);
+    serviceMenu->addSeparator();
+    QAction* settings =
+        addItem(serviceMenu, "N13", QStringLiteral("&Настройка"), MenuIcon::Settings);
+    const QString hint =
+        QStringLiteral("Находить парето-оптимальное множество перед обработкой данных");
+    settings->setToolTip(hint);
+    settings->setStatusTip(hint);
+    connect(settings, &QAction::triggered, this, &MainWindow::settingsWindowRequested);
+}
+
 void MainWindow::setReportEnabled(bool enabled) {
-    n11_->setEnabled(enabled);
+    reportItem_->setEnabled(enabled);
 }
 
 QString MainWindow::currentFileName() const {
@@ -184,42 +186,36 @@ bool MainWindow::writeTask(const QString& path) {
     return false;
 }
 
-void MainWindow::N7Click() {
-    const bool autosave = savePreset_ == autosaveRequest;
-    QString path = autosave                    ? autosavePath()
-                   : savePreset_ == askNewName ? savePreset_
-                                               : currentFileName();
-    savePreset_.clear();
-    const bool askName = path == askNewName || path.isEmpty();
+void MainWindow::saveTask(SaveMode mode) {
+    const bool autosaving = mode == SaveMode::Autosave;
+    QString path = autosaving ? autosavePath() : currentFileName();
+    const bool askName = mode == SaveMode::NewName || path.isEmpty();
     if (askName) {
         path = askSaveName();
         if (path.isEmpty()) {
-            if (currentFileName().isEmpty()) n7_->setEnabled(false);
+            if (currentFileName().isEmpty()) saveItem_->setEnabled(false);
             return;
         }
     }
     if (!writeTask(path)) return;
-    if (autosave) return;
+    if (autosaving) return;
     // Save As takes the task's old name out of the recent files once the new file exists.
     if (askName) recent_.removeOne(currentFileName());
     setCaptionFile(path);
     moveToTopAndSave(path);
 }
 
-void MainWindow::N8Click() {
-    openTask(false);
+void MainWindow::openTask(const QString& path) {
+    loadTask(path.isEmpty() ? dialogs().openFileName(this, dialogTitle, QString(), taskFilter)
+                            : path,
+             false);
 }
 
 void MainWindow::restoreAutosave() {
-    openPreset_ = autosavePath();
-    openTask(true);
+    loadTask(autosavePath(), true);
 }
 
-void MainWindow::openTask(bool restoringAutosave) {
-    if (openPreset_.isEmpty())
-        openPreset_ = dialogs().openFileName(this, dialogTitle, QString(), taskFilter);
-    const QString path = openPreset_;
-    openPreset_.clear();
+void MainWindow::loadTask(const QString& path, bool restoringAutosave) {
     if (path.isEmpty()) return;
     const kestrova::Status status = readTaskFile(session_, path, this);
     if (!status.ok()) {
@@ -227,7 +223,7 @@ void MainWindow::openTask(bool restoringAutosave) {
                                                     : messageText(status.message));
         return;
     }
-    n7_->setEnabled(true);
+    saveItem_->setEnabled(true);
     if (!restoringAutosave) {
         setCaptionFile(path);
         moveToTopAndSave(path);
@@ -235,67 +231,61 @@ void MainWindow::openTask(bool restoringAutosave) {
     setReportEnabled(false);
 }
 
-void MainWindow::N9Click() {
+void MainWindow::newTask() {
     if (!dialogs().confirm(this, QStringLiteral("Несохранённые данные будут утеряны"))) return;
     kestrova::ResetTaskGrids(session_.task);
     kestrova::freeTask(session_.task);
     session_.task.ctList = loadDictionary(session_, this);
     setWindowTitle(programTitle);
-    n7_->setEnabled(false);
+    saveItem_->setEnabled(false);
     session_.task.byCriteria = false;
     session_.task.byRules = false;
     setReportEnabled(false);
-    openPreset_.clear();
 }
 
-void MainWindow::N10Click() {
-    savePreset_ = askNewName;
-    n7_->setEnabled(true);
-    N7Click();
+void MainWindow::saveTaskAs() {
+    saveItem_->setEnabled(true);
+    saveTask(SaveMode::NewName);
 }
 
-void MainWindow::Timer1Timer() {
+void MainWindow::autosave() {
     // A failed autosave's message must not be stacked by the next period's autosave.
     if (autosaving_) return;
     autosaving_ = true;
-    const QString kept = savePreset_;
-    savePreset_ = autosaveRequest;
-    N7Click();
-    savePreset_ = kept;
+    saveTask(SaveMode::Autosave);
     autosaving_ = false;
 }
 
-void MainWindow::MRUManager1Click(const QString& path) {
+void MainWindow::openRecentFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         dialogs().warning(this, QStringLiteral("Файл %1 не найден").arg(path));
         return;
     }
-    openPreset_ = path;
-    N8Click();
+    openTask(path);
 }
 
 void MainWindow::moveToTopAndSave(const QString& path) {
     recent_.moveToTop(path);
     refreshHistoryMenu();
-    SaveHistory();
+    saveHistory();
 }
 
 void MainWindow::refreshHistoryMenu() {
-    n15_->clear();
+    historyMenu_->clear();
     const QStringList& entries = recent_.entries();
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString path = entries[i];
         QString caption = path;
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* entry = n15_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+        QAction* entry = historyMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
         entry->setData(path);
-        connect(entry, &QAction::triggered, this, [this, path] { MRUManager1Click(path); });
+        connect(entry, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
-    n15_->setEnabled(!entries.isEmpty());
-    n15_->menuAction()->setEnabled(!entries.isEmpty());
+    historyMenu_->setEnabled(!entries.isEmpty());
+    historyMenu_->menuAction()->setEnabled(!entries.isEmpty());
 }
 
-void MainWindow::LoadHistory() {
+void MainWindow::loadHistory() {
     kestrova::SealedRead read;
     const kestrova::Status status =
         readSideFile(session_, historyName, kestrova::SealedFileRole::History, read);
@@ -309,7 +299,7 @@ void MainWindow::LoadHistory() {
     refreshHistoryMenu();
 }
 
-void MainWindow::SaveHistory() {
+void MainWindow::saveHistory() {
     if (recent_.isEmpty()) return;
     const kestrova::Status status =
         writeSideFile(session_, historyName, historyText(recent_.entries()));
@@ -324,10 +314,10 @@ void MainWindow::clearHistory() {
 }
 
 void MainWindow::applySettings(const kestrova::Settings& settings) {
-    timer1_->stop();
-    timer1_->setInterval(static_cast<int>(kestrova::autosaveIntervalMs(settings)));
+    autosaveTimer_->stop();
+    autosaveTimer_->setInterval(static_cast<int>(kestrova::autosaveIntervalMs(settings)));
     autosaveOn_ = settings.autosave;
-    if (autosaveOn_ && !autosaveHeld_) timer1_->start();
+    if (autosaveOn_ && !autosaveHeld_) autosaveTimer_->start();
     recent_.setCapacity(settings.recentFiles);
     refreshHistoryMenu();
 }
@@ -335,28 +325,23 @@ void MainWindow::applySettings(const kestrova::Settings& settings) {
 void MainWindow::holdAutosave(bool held) {
     autosaveHeld_ = held;
     if (held)
-        timer1_->stop();
+        autosaveTimer_->stop();
     else if (autosaveOn_)
-        timer1_->start();
+        autosaveTimer_->start();
 }
 
-EvaluationWindows MainWindow::evaluationWindows() const {
-    return {windows_.paretoWindow, windows_.resultsWindow, windows_.detailedWindow,
-            windows_.reportWindow};
-}
-
-void MainWindow::Evalute1Click() {
+void MainWindow::enableEvaluationModes() {
     const bool hasRule = kestrova::hasRules(session_.task);
-    n4_->setEnabled(hasRule);
-    n5_->setEnabled(hasRule);
+    byRulesItem_->setEnabled(hasRule);
+    byBothItem_->setEnabled(hasRule);
 }
 
-void MainWindow::Rules1Click() {
+void MainWindow::openRulesList() {
     if (session_.task.criteria.cell(1, kestrova::critNameCol).empty()) {
         dialogs().information(this, QStringLiteral("Критерии не определены"));
         return;
     }
-    windows_.rulesList->exec();
+    emit rulesListRequested();
 }
 
 bool MainWindow::confirmExit() {
@@ -364,7 +349,7 @@ bool MainWindow::confirmExit() {
            dialogs().confirm(this, QStringLiteral("Выйти из программы?"));
 }
 
-void MainWindow::Exit1Click() {
+void MainWindow::exitProgram() {
     close();
 }
 
@@ -373,7 +358,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    timer1_->stop(); // no autosave may bring the file back before the program ends
+    autosaveTimer_->stop(); // no autosave may bring the file back before the program ends
     removeProgramFile(session_, autosaveName);
     event->accept();
 }

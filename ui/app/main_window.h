@@ -2,33 +2,26 @@
 // MainWindow: the main window of the desktop program: its menus reach every other window, the file
 // commands and the evaluation, and it carries the session's caption (the only holder of the
 // task's file name), the recent-files list and the autosave timer.
-//
-// The save and open commands take their variant from the preset file name of their dialog,
-// which a caller sets right before running the command and the command clears: for save, "1"
-// asks for a new name (Save As), "2" writes "~auto.lyr" in the program folder (autosave), and
-// anything else saves to the current file or asks when there is none; for open, a path opens
-// that file without asking and an empty preset asks.
 
 #include "ui/session/recent_files.h"
 
 #include <QMainWindow>
 
 enum class MenuIcon;
-struct EvaluationWindows;
 class QAction;
 class QMenu;
 class QTimer;
 class Session;
-struct ProgramWindows;
 
 namespace kestrova {
 struct Settings;
-}
+enum class EvaluationMode;
+} // namespace kestrova
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    MainWindow(Session& session, ProgramWindows& windows, QWidget* parent = nullptr);
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
 
     // Enables or disables the menu item "&Отчёт" (the results window enables it on closing).
     void setReportEnabled(bool enabled);
@@ -36,32 +29,34 @@ class MainWindow : public QMainWindow {
     // The task's file: the caption after "Kestrova - "; empty while the task has none.
     QString currentFileName() const;
 
-    void setSavePreset(const QString& preset) { savePreset_ = preset; }
-    void setOpenPreset(const QString& preset) { openPreset_ = preset; }
-
-    void N7Click();     // save, Save As or autosave, by the save preset
-    void N8Click();     // open the preset file or the one the user chooses
-    void N9Click();     // New
-    void N10Click();    // Save As
-    void Timer1Timer(); // autosave
-    void Exit1Click();  // asks when the settings say so, then closes the program
+    // What a save writes: the task's file (asking for a name when it has none), a file under a
+    // name the user chooses ("С&охранить как"), or "~auto.lyr" in the program folder, which
+    // changes neither the caption nor the recent files.
+    enum class SaveMode { CurrentFile, NewName, Autosave };
+    void saveTask(SaveMode mode);
+    void saveTaskAs(); // "С&охранить как"
+    // "&Загрузить": opens `path`, or the file the user chooses when `path` is empty.
+    void openTask(const QString& path = {});
+    void newTask();     // "&Новый", after the user agrees to lose unsaved data
+    void autosave();    // the autosave timer's period
+    void exitProgram(); // "&Выход": asks when the settings say so, then closes the program
     // A recent-files entry: opens it, or warns when its file is gone (the entry stays).
-    void MRUManager1Click(const QString& path);
+    void openRecentFile(const QString& path);
     // Opens "~auto.lyr" at start-up: the restored task stays untitled and the recent files
     // stay as they are.
     void restoreAutosave();
 
     // Fills the recent-files list from History.res (once, when the program starts).
-    void LoadHistory();
+    void loadHistory();
     // Writes the recent-files list to History.res; an empty list leaves the file alone.
-    void SaveHistory();
+    void saveHistory();
     // Empties the recent-files list and deletes History.res at once.
     void clearHistory();
     const RecentFiles& recentFiles() const { return recent_; }
 
     // Puts the settings' autosave period and on/off and the recent-files capacity into effect.
     void applySettings(const kestrova::Settings& settings);
-    const QTimer& autosaveTimer() const { return *timer1_; }
+    const QTimer& autosaveTimer() const { return *autosaveTimer_; }
     // While held, the autosave does not run, so it cannot overwrite "~auto.lyr" while the
     // start-up still offers to restore it; releasing restarts it when the settings say so.
     void holdAutosave(bool held);
@@ -69,35 +64,46 @@ class MainWindow : public QMainWindow {
     // "~auto.lyr" in the program folder.
     QString autosavePath() const;
 
+  signals:
+    // Menu commands that open another window (the rules list once the task has criteria).
+    void alternativesEditorRequested();
+    void criteriaEditorRequested();
+    void rulesListRequested();
+    void dictionaryEditorRequested();
+    void settingsWindowRequested();
+    // "О&ценка" in one of its modes, and "&Отчёт".
+    void evaluationRequested(kestrova::EvaluationMode mode);
+    void reportRequested();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildMenus();
+    void buildFileMenu();
+    void buildDataMenu();
+    void buildServiceMenu();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, MenuIcon icon,
                      const QKeySequence& shortcut = {});
-    void openTask(bool restoringAutosave);
+    void loadTask(const QString& path, bool restoringAutosave);
     bool writeTask(const QString& path);
     QString askSaveName();
     void setCaptionFile(const QString& path);
     void moveToTopAndSave(const QString& path);
     void refreshHistoryMenu();
-    void Evalute1Click();
-    EvaluationWindows evaluationWindows() const;
-    void Rules1Click();
+    // "О&ценка" offers the modes with rules only when the task has rules.
+    void enableEvaluationModes();
+    void openRulesList(); // "П&равила", once the task has criteria
     bool confirmExit();
 
     Session& session_;
-    ProgramWindows& windows_;
     RecentFiles recent_;
-    QString savePreset_;
-    QString openPreset_;
-    QTimer* timer1_ = nullptr;
-    QAction* n7_ = nullptr;  // "&Сохранить"
-    QAction* n11_ = nullptr; // "&Отчёт"
-    QMenu* n15_ = nullptr;   // "&История"
-    QAction* n4_ = nullptr;  // by rules
-    QAction* n5_ = nullptr;  // by criteria and rules
+    QTimer* autosaveTimer_ = nullptr;
+    QAction* saveItem_ = nullptr;
+    QAction* reportItem_ = nullptr;
+    QMenu* historyMenu_ = nullptr;
+    QAction* byRulesItem_ = nullptr;
+    QAction* byBothItem_ = nullptr;
     bool autosaving_ = false;
     bool autosaveOn_ = false;
     bool autosaveHeld_ = false;

@@ -6,6 +6,7 @@
 #include "ui/editors/alternatives_editor.h"
 #include "ui/editors/criteria_editor.h"
 #include "ui/results/detailed_window.h"
+#include "ui/results/evaluation_commands.h"
 #include "ui/results/pareto_window.h"
 #include "ui/results/report_window.h"
 #include "ui/results/results_window.h"
@@ -23,7 +24,7 @@
 namespace {
 
 void createWindows(Session& session, ProgramWindows& windows) {
-    MainWindow* main = new MainWindow(session, windows);
+    MainWindow* main = new MainWindow(session);
     windows.mainWindow = main;
     windows.alternativesEditor = new AlternativesEditor(session, main);
     windows.criteriaEditor = new CriteriaEditor(session, main);
@@ -42,6 +43,29 @@ void createWindows(Session& session, ProgramWindows& windows) {
     windows.weightsWindow = new WeightsWindow(session, main);
     windows.preferencePicker = windows.weightsWindow->picker();
     windows.settingsWindow = new SettingsWindow(session, main);
+}
+
+// The main window's menu commands open the other windows.
+void connectMainMenu(Session& session, const ProgramWindows& windows) {
+    MainWindow* main = windows.mainWindow;
+    const auto opens = [main](void (MainWindow::*request)(), QDialog* window) {
+        QObject::connect(main, request, window, &QDialog::exec);
+    };
+    opens(&MainWindow::alternativesEditorRequested, windows.alternativesEditor);
+    opens(&MainWindow::criteriaEditorRequested, windows.criteriaEditor);
+    opens(&MainWindow::rulesListRequested, windows.rulesList);
+    opens(&MainWindow::dictionaryEditorRequested, windows.dictionaryEditor);
+    opens(&MainWindow::settingsWindowRequested, windows.settingsWindow);
+    const EvaluationWindows evaluation{windows.paretoWindow, windows.resultsWindow,
+                                       windows.detailedWindow, windows.reportWindow};
+    QObject::connect(main, &MainWindow::evaluationRequested, main,
+                     [&session, evaluation, main](kestrova::EvaluationMode mode) {
+                         runEvaluationCommand(session, evaluation, main, mode);
+                     });
+    QObject::connect(main, &MainWindow::reportRequested, main,
+                     [&session, report = windows.reportWindow, main] {
+                         buildAndShowReport(session, *report, main);
+                     });
 }
 
 void connectCriteriaEditor(Session& session, const ProgramWindows& windows) {
@@ -74,7 +98,7 @@ void connectSettings(const ProgramWindows& windows) {
     MainWindow* main = windows.mainWindow;
     SettingsWindow* settings = windows.settingsWindow;
     QObject::connect(settings, &SettingsWindow::settingsApplied, main, &MainWindow::applySettings);
-    QObject::connect(settings, &SettingsWindow::settingsSaved, main, &MainWindow::SaveHistory);
+    QObject::connect(settings, &SettingsWindow::settingsSaved, main, &MainWindow::saveHistory);
     QObject::connect(settings, &SettingsWindow::clearHistoryRequested, main,
                      &MainWindow::clearHistory);
 }
@@ -83,6 +107,7 @@ void connectSettings(const ProgramWindows& windows) {
 
 void createProgramWindows(Session& session, ProgramWindows& windows) {
     createWindows(session, windows);
+    connectMainMenu(session, windows);
     connectCriteriaEditor(session, windows);
     connectResults(windows);
     connectSettings(windows);

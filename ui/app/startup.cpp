@@ -53,7 +53,7 @@ void removeTemporaryFiles(Session& session) {
 // window), dictionary (dictionary editor), settings (settings window, which also cuts the
 // recent files to the configured capacity).
 void loadSideFiles(Session& session, ProgramWindows& windows) {
-    windows.mainWindow->LoadHistory();
+    windows.mainWindow->loadHistory();
     session.task.ctList = loadDictionary(session, windows.mainWindow);
     windows.settingsWindow->FormCreate();
 }
@@ -76,8 +76,7 @@ void openFirstTask(Session& session, ProgramWindows& windows, const QStringList&
         dialogs().error(&main, QStringLiteral("Файл %1 не найден").arg(file));
         return;
     }
-    main.setOpenPreset(QFileInfo(file).absoluteFilePath());
-    main.N8Click();
+    main.openTask(QFileInfo(file).absoluteFilePath());
 }
 
 } // namespace
