@@ -1,20 +1,23 @@
 #pragma once
-// CategoryPicker: the category and value picker beside the verbal values window. It chooses the
-// criterion's category (a change of an existing one resets the criterion's values and deletes
-// its rules, after the user agrees) and the word of one alternative, whose weight becomes the
-// alternative's value. It keeps no data of its own.
+// The category and value picker beside the verbal values window. It chooses the criterion's
+// category (a change of an existing one resets the criterion's values and deletes its rules,
+// after the user agrees) and the word of one alternative, whose weight becomes the alternative's
+// value. It keeps no data of its own.
 
 #include "ui/common/window_base.h"
 
+#include <string>
+
 namespace kestrova {
+struct crit;
 struct ct;
-}
+} // namespace kestrova
 class QLabel;
-class VerbalValuesWindow;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
+class QPalette;
 class QTableWidget;
+class VerbalValuesWindow;
 
 class CategoryPicker : public KestrovaWindow {
     Q_OBJECT
@@ -25,14 +28,15 @@ class CategoryPicker : public KestrovaWindow {
     // Esc and the close box.
     void reject() override {} // no cancel button: Esc closes nothing here
 
-    void FormShowing();             // fills the lists for the criterion being edited
-    void ListBox1Click();           // browsing a category
-    void ListBox1KeyPress(int key); // Enter: choosing the selected category
-    // Enter from a name box of the verbal window: opens the word choice for its alternative;
-    // Enter in the word list (nameBox nullptr): the chosen word becomes the value.
-    void ListBox2KeyPress(QLineEdit* nameBox, int key);
-    void BitBtn1Click(); // "&Словарь"
-
+    // "&Выбрать", Enter or a double-click in the category list: the selected category becomes
+    // the criterion's.
+    void chooseSelectedCategory();
+    // Enter or a double-click on a name box of the verbal window: the word list takes the focus,
+    // at the word the alternative has.
+    void openWordChoice(const QLineEdit* nameBox);
+    // Enter or a double-click in the word list: the selected word becomes the value of the
+    // alternative whose name box had the focus.
+    void chooseWord();
     // The categories panel with `category` selected in the list, which takes the focus.
     void showCategories(const QString& category);
     // The categories panel for a criterion without a category; word choice is off.
@@ -50,18 +54,24 @@ class CategoryPicker : public KestrovaWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void buildWordsPanel(const QPalette& listPalette);
+    void buildCategoriesPanel(const QPalette& listPalette);
+    // Fills the lists for the criterion being edited.
+    void fillLists();
+    // Shows the words of the category selected in the list.
+    void browseCategory();
+    // Gives `criterion` the category `chosen`; a change of the one it has asks first.
+    void giveCategory(kestrova::crit& criterion, const std::string& chosen);
+    void openDictionary();
+    void endWordChoice();
     void listWords(const kestrova::ct* category);
     void selectCategory(const QString& name);
-    void FormDeactivate();
 
     VerbalValuesWindow& verbal_;
-    QWidget* Panel1;
-    QWidget* Panel2;
-    QLabel* Label1;
-    QLabel* Label2;
-    QListWidget* ListBox1;
-    QListWidget* ListBox2;
-    QTableWidget* StringGrid1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    QWidget* wordsPanel_;
+    QWidget* categoriesPanel_;
+    QLabel* wordsTitle_; // the category whose words are shown
+    QListWidget* categoryList_;
+    QListWidget* wordList_;
+    QTableWidget* wordMarks_; // "*" beside the category's marked word
 };

@@ -27,11 +27,11 @@ NumericValuesWindow::NumericValuesWindow(Session& session, QWidget* parent)
     setFixedSize(331, 339);
     addTitle(this, QStringLiteral("Альтернативы"), QRect(0, 0, 217, areaTop));
     addTitle(this, QStringLiteral("Значения"), QRect(217, 0, 331 - 217, areaTop));
-    ScrollBox1 = makeScrollBox(this, QRect(0, areaTop, 331, areaHeight));
-    addColumnFrame(ScrollBox1, QStringLiteral("Bevel1"), 0, 217);
-    BitBtn1 = addBottomButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
-                              331 / 2 - 45, areaTop + areaHeight + 8);
-    connect(BitBtn1, &QPushButton::clicked, this, &NumericValuesWindow::BitBtn1Click);
+    rowsArea_ = makeScrollBox(this, QRect(0, areaTop, 331, areaHeight));
+    addColumnFrame(rowsArea_, QStringLiteral("Bevel1"), 0, 217);
+    closeButton_ = addBottomButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
+                                   331 / 2 - 45, areaTop + areaHeight + 8);
+    connect(closeButton_, &QPushButton::clicked, this, &NumericValuesWindow::closeWindow);
     range_ = new ValueRangeWindow(session, *this);
     attachCompanion(range_);
 }
@@ -39,29 +39,30 @@ NumericValuesWindow::NumericValuesWindow(Session& session, QWidget* parent)
 void NumericValuesWindow::fillRows(kestrova::crit& criterion) {
     criterion_ = &criterion;
     const kestrova::Task& task = session_.task;
-    clearRows(ScrollBox1);
+    clearRows(rowsArea_);
     const int rows = task.alternatives.rowCount();
     for (int i = 0; i < rows; ++i) {
         const std::string& name = task.alternatives.cell(i, 0);
         const kestrova::alt* cell = kestrova::findCell(criterion, name);
-        auto* field = new ValueField(session_.decimalSeparator, scrollContent(ScrollBox1));
+        auto* field = new ValueField(session_.decimalSeparator, scrollContent(rowsArea_));
         field->setObjectName(fieldPrefix + QString::number(i));
         field->setGeometry(225, rowTop(i), 85, 22);
         field->setValue(cell ? cell->value : criterion.worst);
-        connect(field, &ValueField::entered, this, [this, field] { N3Click(field); });
-        connect(field, &ValueField::left, this, [this, field] { N2Click(field); });
+        connect(field, &ValueField::entered, this,
+                [this, field] { enteredValue_ = field->value(); });
+        connect(field, &ValueField::left, this, [this, field] { storeLeftValue(field); });
         connect(field, &ValueField::keyDown, this,
-                [this, field](int key) { range_->CurrencyEdit1KeyDown(field, key); });
+                [this, field](int key) { range_->moveOnFromField(field, key); });
         field->show();
-        addNameLabel(ScrollBox1, i, qtText(name));
+        addNameLabel(rowsArea_, i, qtText(name));
     }
-    addSpacer(ScrollBox1, 30 * rows + 15);
+    addSpacer(rowsArea_, 30 * rows + 15);
     setWindowTitle(QStringLiteral("Критерий: ") + qtText(criterion.name));
 }
 
 QList<ValueField*> NumericValuesWindow::valueFields() const {
     QList<ValueField*> fields;
-    for (ValueField* field : scrollContent(ScrollBox1)->findChildren<ValueField*>())
+    for (ValueField* field : scrollContent(rowsArea_)->findChildren<ValueField*>())
         if (rowNumber(field, fieldPrefix) >= 0) fields.append(field);
     return fields;
 }
@@ -72,30 +73,37 @@ kestrova::alt* NumericValuesWindow::cellOf(const ValueField* field) {
     return kestrova::findCell(*criterion_, session_.task.alternatives.cell(row, 0));
 }
 
-bool NumericValuesWindow::OutOfRange(ValueField* field) {
-    if (kestrova::inRange(field->value(), range_->CurrencyEdit1->value(),
-                          range_->CurrencyEdit2->value()))
-        return false;
+bool NumericValuesWindow::refuseOutOfRange(ValueField* field) {
+    if (range_->admits(field->value())) return false;
     refusing_ = true;
     dialogs().information(this, QStringLiteral("Значение вне диапазона"));
-    field->setValue(EnteredValue);
+    field->setValue(enteredValue_);
     refusing_ = false;
     // Given back once the focus change under way has ended.
     QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
     return true;
 }
 
-void NumericValuesWindow::N3Click(ValueField* field) {
-    EnteredValue = field->value();
-}
-
-void NumericValuesWindow::N2Click(ValueField* field) {
-    if (refusing_ || OutOfRange(field)) return;
+void NumericValuesWindow::storeLeftValue(ValueField* field) {
+    if (refusing_ || refuseOutOfRange(field)) return;
     if (kestrova::alt* cell = cellOf(field)) cell->value = field->value();
 }
 
-void NumericValuesWindow::BitBtn1Click() {
-    if (isVisible()) BitBtn1->setFocus(Qt::OtherFocusReason);
+bool NumericValuesWindow::storeEnteredValue(ValueField* field) {
+    if (refuseOutOfRange(field)) return false;
+    enteredValue_ = field->value();
+    if (kestrova::alt* cell = cellOf(field)) cell->value = field->value();
+    return true;
+}
+
+void NumericValuesWindow::fitValuesToRange(double best, double least) {
+    for (ValueField* field : valueFields())
+        if (!kestrova::inRange(field->value(), best, least)) field->setValue(least);
+    enteredValue_ = least;
+}
+
+void NumericValuesWindow::closeWindow() {
+    if (isVisible()) closeButton_->setFocus(Qt::OtherFocusReason);
     WindowWithCompanion::reject();
 }
 

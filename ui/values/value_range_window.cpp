@@ -18,30 +18,35 @@ ValueRangeWindow::ValueRangeWindow(Session& session, NumericValuesWindow& numeri
     setFixedSize(212, 99);
     addTitle(this, QStringLiteral("Наиболее желательное"), QRect(8, 4, 196, 18));
     addTitle(this, QStringLiteral("Наименее желательное"), QRect(8, 50, 196, 18));
-    auto field = [this](const char* name, int top, double value) {
-        auto* edit = new ValueField(session_.decimalSeparator, this);
-        edit->setObjectName(QLatin1String(name));
-        edit->setGeometry(8, top, 196, 22);
-        edit->setValue(value);
-        connect(edit, &ValueField::left, this, &ValueRangeWindow::CurrencyEdit1Exit);
-        connect(edit, &ValueField::keyDown, this,
-                [this, edit](int key) { CurrencyEdit1KeyDown(edit, key); });
-        return edit;
-    };
-    CurrencyEdit1 = field("CurrencyEdit1", 24, 100);
-    CurrencyEdit2 = field("CurrencyEdit2", 70, 0);
+    bestField_ = addRangeField("CurrencyEdit1", 24, 100);
+    worstField_ = addRangeField("CurrencyEdit2", 70, 0);
+}
+
+ValueField* ValueRangeWindow::addRangeField(const char* objectName, int top, double value) {
+    auto* field = new ValueField(session_.decimalSeparator, this);
+    field->setObjectName(QLatin1String(objectName));
+    field->setGeometry(8, top, 196, 22);
+    field->setValue(value);
+    connect(field, &ValueField::left, this, &ValueRangeWindow::applyRange);
+    connect(field, &ValueField::keyDown, this,
+            [this, field](int key) { moveOnFromField(field, key); });
+    return field;
 }
 
 void ValueRangeWindow::setRange(double best, double worst) {
-    CurrencyEdit1->setValue(best);
-    CurrencyEdit2->setValue(worst);
+    bestField_->setValue(best);
+    worstField_->setValue(worst);
 }
 
-void ValueRangeWindow::CurrencyEdit1Exit() {
+bool ValueRangeWindow::admits(double value) const {
+    return kestrova::inRange(value, bestField_->value(), worstField_->value());
+}
+
+void ValueRangeWindow::applyRange() {
     kestrova::crit* criterion = numeric_.editedCriterion();
     if (applying_ || !criterion) return;
     applying_ = true;
-    const double best = CurrencyEdit1->value(), least = CurrencyEdit2->value();
+    const double best = bestField_->value(), least = worstField_->value();
     if (kestrova::anyCellOutside(*criterion, best, least)) {
         if (!dialogs().warningYesNo(
                 this, QStringLiteral("Изменение диапазона приведёт к изменению значений.\n"
@@ -50,40 +55,40 @@ void ValueRangeWindow::CurrencyEdit1Exit() {
             applying_ = false;
             return;
         }
-        for (ValueField* field : numeric_.valueFields())
-            if (!kestrova::inRange(field->value(), best, least)) field->setValue(least);
-        numeric_.EnteredValue = least;
+        numeric_.fitValuesToRange(best, least);
     }
     kestrova::setRange(*criterion, best, least);
     applying_ = false;
 }
 
-void ValueRangeWindow::CurrencyEdit1KeyDown(ValueField* sender, int key) {
-    const bool rangeField = sender == CurrencyEdit1 || sender == CurrencyEdit2;
+void ValueRangeWindow::moveOnFromField(ValueField* field, int key) {
+    const bool rangeField = field == bestField_ || field == worstField_;
     if (key == Qt::Key_Escape) {
-        // Handing the focus to NumericValuesWindow deactivates this window, which applies a typed
-        // range.
-        if (rangeField) CurrencyEdit1Exit();
+        // Handing the focus to the numeric values window deactivates this window, which applies
+        // a typed range.
+        if (rangeField) applyRange();
         numeric_.activateWindow();
-        numeric_.BitBtn1Click();
+        numeric_.closeWindow();
         return;
     }
     if (rangeField) {
-        CurrencyEdit1Exit();
+        applyRange();
         numeric_.activateWindow();
         return;
     }
-    if (numeric_.OutOfRange(sender)) return;
-    numeric_.EnteredValue = sender->value();
-    if (kestrova::alt* cell = numeric_.cellOf(sender)) cell->value = sender->value();
+    if (!numeric_.storeEnteredValue(field)) return;
     activateWindow();
-    CurrencyEdit1->setFocus(Qt::OtherFocusReason);
+    bestField_->setFocus(Qt::OtherFocusReason);
+}
+
+QPoint ValueRangeWindow::placeBesideNumeric() const {
+    const QRect numeric = numeric_.frameGeometry();
+    return {numeric.left() + numeric.width(), numeric.bottom() - frameGeometry().height() + 1};
 }
 
 void ValueRangeWindow::followNumeric() {
-    const QRect numeric = numeric_.frameGeometry();
     following_ = true;
-    move(numeric.left() + numeric.width(), numeric.bottom() - frameGeometry().height() + 1);
+    move(placeBesideNumeric());
     following_ = false;
 }
 
@@ -94,23 +99,19 @@ void ValueRangeWindow::showEvent(QShowEvent* event) {
 
 void ValueRangeWindow::moveEvent(QMoveEvent* event) {
     KestrovaWindow::moveEvent(event);
-    // The window is not dragged on its own: a move that did not follow NumericValuesWindow is
-    // undone.
+    // The window is not dragged on its own: a move that did not follow the numeric values window
+    // is undone.
     if (!following_ && isVisible() && numeric_.isVisible())
         QTimer::singleShot(0, this, [this] {
-            const QRect numeric = numeric_.frameGeometry();
-            const QPoint expected(numeric.left() + numeric.width(),
-                                  numeric.bottom() - frameGeometry().height() + 1);
-            if (pos() != expected) followNumeric();
+            if (pos() != placeBesideNumeric()) followNumeric();
         });
 }
 
 void ValueRangeWindow::changeEvent(QEvent* event) {
     KestrovaWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
-        CurrencyEdit1Exit();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) applyRange();
 }
 
 void ValueRangeWindow::reject() {
-    numeric_.BitBtn1Click();
+    numeric_.closeWindow();
 }

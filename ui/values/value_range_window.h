@@ -1,10 +1,12 @@
 #pragma once
-// ValueRangeWindow: the value range of a numeric criterion, beside NumericValuesWindow and moving
-// only with it. The range is applied when a range field is left, Enter is pressed in it or the
-// window loses activation; values outside the new range are changed only after the user agrees, and
-// then take the least desirable value.
+// The value range of a numeric criterion, beside the numeric values window and moving only with
+// it. The range is applied when a range field is left, Enter is pressed in it or the window loses
+// activation; values outside the new range are changed only after the user agrees, and then take
+// the least desirable value.
 
 #include "ui/common/window_base.h"
+
+#include <QPoint>
 
 class NumericValuesWindow;
 class ValueField;
@@ -18,14 +20,16 @@ class ValueRangeWindow : public KestrovaWindow {
     // Esc and the close box.
     void reject() override;
 
-    ValueField* CurrencyEdit1; // "Наиболее желательное"
-    ValueField* CurrencyEdit2; // "Наименее желательное"
-
     // Shows the criterion's range in the fields.
     void setRange(double best, double worst);
-    void CurrencyEdit1Exit();                               // applies the range
-    void CurrencyEdit1KeyDown(ValueField* sender, int key); // Enter and Esc in every field
-    // Stands beside NumericValuesWindow: left edge at its right edge, bottom edges level.
+    // Whether `value` lies in the range the fields show.
+    bool admits(double value) const;
+    // Applies the range the fields show to the criterion being edited.
+    void applyRange();
+    // Enter and Esc in a field of either window: Enter applies the range or stores the value and
+    // hands the keyboard to the other window; Esc applies a typed range and closes the pair.
+    void moveOnFromField(ValueField* field, int key);
+    // Stands beside the numeric values window: left edge at its right edge, bottom edges level.
     void followNumeric();
 
   protected:
@@ -34,7 +38,12 @@ class ValueRangeWindow : public KestrovaWindow {
     void changeEvent(QEvent* event) override;
 
   private:
+    ValueField* addRangeField(const char* objectName, int top, double value);
+    QPoint placeBesideNumeric() const;
+
     NumericValuesWindow& numeric_;
+    ValueField* bestField_;  // "Наиболее желательное"
+    ValueField* worstField_; // "Наименее желательное"
     bool applying_ = false;
     bool following_ = false;
 };

@@ -33,21 +33,22 @@ VerbalValuesWindow::VerbalValuesWindow(Session& session, QWidget* parent)
     setFixedSize(355, 339);
     addTitle(this, QStringLiteral("Альтернативы"), QRect(0, 0, 193, areaTop));
     addTitle(this, QStringLiteral("Значения"), QRect(193, 0, 355 - 193, areaTop));
-    ScrollBox1 = makeScrollBox(this, QRect(0, areaTop, 355, areaHeight));
-    QWidget* area = scrollContent(ScrollBox1);
-    Bevel3 = addColumnFrame(ScrollBox1, QStringLiteral("Bevel3"), 0, 193);
-    Bevel4 = addColumnFrame(ScrollBox1, QStringLiteral("Bevel4"), 193, area->width() - 193);
+    rowsArea_ = makeScrollBox(this, QRect(0, areaTop, 355, areaHeight));
+    QWidget* area = scrollContent(rowsArea_);
+    namesColumn_ = addColumnFrame(rowsArea_, QStringLiteral("Bevel3"), 0, 193);
+    valuesColumn_ = addColumnFrame(rowsArea_, QStringLiteral("Bevel4"), 193, area->width() - 193);
 
-    BitBtn1 = addBottomButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
-                              355 / 2 + 20, areaTop + areaHeight + 8);
-    BitBtn2 = addBottomButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Категории"),
-                              355 / 2 - 110, areaTop + areaHeight + 8);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, &VerbalValuesWindow::BitBtn2Click);
-    BitBtn1->installEventFilter(this);
+    closeButton_ = addBottomButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
+                                   355 / 2 + 20, areaTop + areaHeight + 8);
+    QPushButton* categories =
+        addBottomButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Категории"),
+                        355 / 2 - 110, areaTop + areaHeight + 8);
+    connect(closeButton_, &QPushButton::clicked, this, &VerbalValuesWindow::closeWindow);
+    connect(categories, &QPushButton::clicked, this, &VerbalValuesWindow::openCategories);
+    closeButton_->installEventFilter(this);
 
-    Timer1 = makeChangeTimer(this);
-    connect(Timer1, &QTimer::timeout, this, &VerbalValuesWindow::Timer1Timer);
+    selectTimer_ = makeChangeTimer(this);
+    connect(selectTimer_, &QTimer::timeout, this, &VerbalValuesWindow::selectFocusedName);
     picker_ = new CategoryPicker(session, *this);
     attachCompanion(picker_);
 }
@@ -55,37 +56,39 @@ VerbalValuesWindow::VerbalValuesWindow(Session& session, QWidget* parent)
 void VerbalValuesWindow::fillRows(kestrova::crit& criterion) {
     criterion_ = &criterion;
     const kestrova::Task& task = session_.task;
-    clearRows(ScrollBox1);
-    QWidget* area = scrollContent(ScrollBox1);
-    QFont font = area->font();
+    clearRows(rowsArea_);
+    QFont font = scrollContent(rowsArea_)->font();
     font.setPointSize(10);
     const int rows = task.alternatives.rowCount();
-    for (int i = 0; i < rows; ++i) {
-        const QString name = qtText(task.alternatives.cell(i, 0));
-        auto* box = new QLineEdit(name, area);
-        box->setObjectName(boxPrefix + QString::number(i));
-        box->setGeometry(Bevel3->x() + 5, rowTop(i), Bevel3->width() - 10, 22);
-        box->setFrame(false);
-        box->setReadOnly(true);
-        box->setFont(font);
-        box->setToolTip(name);
-        box->installEventFilter(this);
-        box->show();
-        auto* label = new QLabel(area);
-        label->setObjectName(labelPrefix + QString::number(i));
-        label->setGeometry(Bevel4->x() + 5, rowTop(i), Bevel4->width() - 22, 20);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setFont(font);
-        label->show();
-    }
+    for (int i = 0; i < rows; ++i)
+        addNameRow(i, qtText(task.alternatives.cell(i, 0)), font);
     refreshValueLabels();
-    addSpacer(ScrollBox1, 30 * rows + 15, labelPrefix + QString::number(spacerNumber));
+    addSpacer(rowsArea_, 30 * rows + 15, labelPrefix + QString::number(spacerNumber));
     setWindowTitle(QStringLiteral("Критерий: ") + qtText(criterion.name));
+}
+
+void VerbalValuesWindow::addNameRow(int row, const QString& name, const QFont& font) {
+    QWidget* area = scrollContent(rowsArea_);
+    auto* box = new QLineEdit(name, area);
+    box->setObjectName(boxPrefix + QString::number(row));
+    box->setGeometry(namesColumn_->x() + 5, rowTop(row), namesColumn_->width() - 10, 22);
+    box->setFrame(false);
+    box->setReadOnly(true);
+    box->setFont(font);
+    box->setToolTip(name);
+    box->installEventFilter(this);
+    box->show();
+    auto* label = new QLabel(area);
+    label->setObjectName(labelPrefix + QString::number(row));
+    label->setGeometry(valuesColumn_->x() + 5, rowTop(row), valuesColumn_->width() - 22, 20);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setFont(font);
+    label->show();
 }
 
 bool VerbalValuesWindow::isNameBox(const QObject* control) const {
     return control && qobject_cast<const QLineEdit*>(control) &&
-           rowNumber(control, boxPrefix) >= 0 && control->parent() == scrollContent(ScrollBox1);
+           rowNumber(control, boxPrefix) >= 0 && control->parent() == scrollContent(rowsArea_);
 }
 
 QLineEdit* VerbalValuesWindow::focusedNameBox() const {
@@ -99,7 +102,7 @@ QLabel* VerbalValuesWindow::valueLabelOf(const QLineEdit* nameBox) const {
 }
 
 void VerbalValuesWindow::clearValueLabels() {
-    for (QLabel* label : scrollContent(ScrollBox1)->findChildren<QLabel*>())
+    for (QLabel* label : scrollContent(rowsArea_)->findChildren<QLabel*>())
         if (rowNumber(label, labelPrefix) >= 0) {
             label->clear();
             label->setToolTip({});
@@ -120,28 +123,24 @@ void VerbalValuesWindow::refreshValueLabels() {
     }
 }
 
-void VerbalValuesWindow::BitBtn1Click(QLineEdit* nameBox) {
-    if (nameBox) {
-        picker_->ListBox2KeyPress(nameBox, Qt::Key_Return);
-        return;
-    }
-    if (isVisible()) BitBtn1->setFocus();
+void VerbalValuesWindow::closeWindow() {
+    if (isVisible()) closeButton_->setFocus();
     WindowWithCompanion::reject();
 }
 
-void VerbalValuesWindow::BitBtn2Click() {
+void VerbalValuesWindow::openCategories() {
     const kestrova::crit* criterion = criterion_;
     picker_->showCategories(criterion ? qtText(criterion->category) : QString());
 }
 
-void VerbalValuesWindow::FormActivate() {
+void VerbalValuesWindow::askForMissingCategory() {
     const kestrova::crit* criterion = criterion_;
     if (criterion && criterion->category.empty() && picker_->isVisible()) picker_->askForCategory();
 }
 
-void VerbalValuesWindow::Timer1Timer() {
+void VerbalValuesWindow::selectFocusedName() {
     if (QLineEdit* box = focusedNameBox()) box->selectAll();
-    Timer1->stop();
+    selectTimer_->stop();
 }
 
 void VerbalValuesWindow::placeCompanion() {
@@ -155,46 +154,38 @@ void VerbalValuesWindow::moveEvent(QMoveEvent* event) {
 
 void VerbalValuesWindow::changeEvent(QEvent* event) {
     WindowWithCompanion::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) askForMissingCategory();
 }
 
 bool VerbalValuesWindow::eventFilter(QObject* watched, QEvent* event) {
-    const bool nameBox = isNameBox(watched);
+    if (isNameBox(watched) && filterNameBoxEvent(static_cast<QLineEdit*>(watched), event))
+        return true;
+    if (watched == closeButton_ && event->type() == QEvent::KeyPress) selectTimer_->stop();
+    return WindowWithCompanion::eventFilter(watched, event);
+}
+
+bool VerbalValuesWindow::filterNameBoxEvent(QLineEdit* box, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (nameBox) {
-            Timer1->start();
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                // After the key's own handling: the picker may answer with a message box.
-                QPointer<QLineEdit> box = static_cast<QLineEdit*>(watched);
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, box, pressed = key->key()] {
-                        if (box) picker_->ListBox2KeyPress(box, pressed);
-                    },
-                    Qt::QueuedConnection);
-                return true;
-            }
-        } else if (watched == BitBtn1) {
-            Timer1->stop();
-        }
-        break;
+        selectTimer_->start();
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        // After the key's own handling: the picker may answer with a message box.
+        QMetaObject::invokeMethod(
+            this,
+            [this, guarded = QPointer<QLineEdit>(box)] {
+                if (guarded) picker_->openWordChoice(guarded);
+            },
+            Qt::QueuedConnection);
+        return true;
     }
     case QEvent::MouseButtonRelease:
-        if (nameBox) {
-            auto* box = static_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        }
-        break;
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
     case QEvent::MouseButtonDblClick:
-        if (nameBox) {
-            BitBtn1Click(static_cast<QLineEdit*>(watched));
-            return true;
-        }
-        break;
+        picker_->openWordChoice(box);
+        return true;
     default:
-        break;
+        return false;
     }
-    return WindowWithCompanion::eventFilter(watched, event);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// VerbalValuesWindow: the values of a verbal criterion: each alternative's name box and the word
-// chosen for it so far, with the category and value picker CategoryPicker beside it, which does the
-// choosing.
+// The values of a verbal criterion: each alternative's name box and the word chosen for it so
+// far, with the category and value picker beside it, which does the choosing.
 
 #include "ui/common/companion_window.h"
 
@@ -9,6 +8,7 @@ namespace kestrova {
 struct crit;
 }
 class CategoryPicker;
+class QFont;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -24,17 +24,17 @@ class VerbalValuesWindow : public WindowWithCompanion {
     CategoryPicker* picker() const { return picker_; }
 
     // Esc and the close box.
-    void reject() override { BitBtn1Click(); }
+    void reject() override { closeWindow(); }
 
     // Replaces the control rows with one name box and value label per alternative of
     // `criterion`, which the window edits from now on (it must outlive the window's showing).
     void fillRows(kestrova::crit& criterion);
     kestrova::crit* editedCriterion() const { return criterion_; }
 
-    // From a name box (double-click): the word choice for that alternative; from "&Закрыть" or
-    // the close box (no sender): the picker and the window close.
-    void BitBtn1Click(QLineEdit* nameBox = nullptr);
-    void BitBtn2Click(); // "&Категории"
+    // "&Закрыть", the close box and Esc: the picker and the window close.
+    void closeWindow();
+    // "&Категории": the picker's category list, at the criterion's category.
+    void openCategories();
     void clearValueLabels();
     // Shows again the word of every cell (empty for a cell without one), after the dictionary
     // editor may have changed or deleted the criterion's category.
@@ -53,15 +53,20 @@ class VerbalValuesWindow : public WindowWithCompanion {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void FormActivate();
-    void Timer1Timer();
+    // The name box and the (empty) value label of row `row`.
+    void addNameRow(int row, const QString& name, const QFont& font);
+    // A key or click in a name box; true when it was taken.
+    bool filterNameBoxEvent(QLineEdit* box, QEvent* event);
+    // On activation: a criterion without a category has the picker ask for one.
+    void askForMissingCategory();
+    // A while after a key in a name box: its whole text is selected.
+    void selectFocusedName();
 
-    QScrollArea* ScrollBox1;
-    QFrame* Bevel3;
-    QFrame* Bevel4;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QTimer* Timer1;
+    QScrollArea* rowsArea_;
+    QFrame* namesColumn_;
+    QFrame* valuesColumn_;
+    QPushButton* closeButton_;
+    QTimer* selectTimer_;
     CategoryPicker* picker_ = nullptr;
     kestrova::crit* criterion_ = nullptr;
 };
