@@ -328,7 +328,7 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
             }
             QTest::mouseClick(rows, Qt::LeftButton, {}, ResultsRows::nameRect(2).center());
             QCOMPARE(results->selectedRow(), 2);
-            results->showDetails();
+            results->requestDetails();
             QVERIFY(forms.detailedWindow->isVisible());
             QCoreApplication::processEvents();
             faults << clippedTexts(forms.detailedWindow);

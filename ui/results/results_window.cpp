@@ -76,7 +76,7 @@ ResultsWindow::ResultsWindow(Session& session, QWidget* parent) : KestrovaWindow
     layout->addWidget(buildFixedStrip());
     layout->addWidget(rowsArea_, 1);
     layout->addWidget(buildBottomStrip());
-    buildPopupMenu();
+    buildRowMenu();
     connect(rows_, &ResultsRows::contextMenuOnName, rowMenu_,
             [this](const QPoint& pos) { rowMenu_->popup(pos); });
 }
@@ -138,17 +138,17 @@ QWidget* ResultsWindow::buildBottomStrip() {
                                  {QStringLiteral("Детальная оценка")}, 130, left);
     connect(closeButton_, &QPushButton::clicked, this, &ResultsWindow::reject);
     connect(fixButton_, &QPushButton::clicked, this, &ResultsWindow::toggleFixedRow);
-    connect(detailed, &QPushButton::clicked, this, &ResultsWindow::showDetails);
+    connect(detailed, &QPushButton::clicked, this, &ResultsWindow::requestDetails);
     return bottomStrip_;
 }
 
-void ResultsWindow::buildPopupMenu() {
+void ResultsWindow::buildRowMenu() {
     rowMenu_ = new QMenu(this);
     rowMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     fixAction_ = rowMenu_->addAction(fixCaption, this, &ResultsWindow::toggleFixedRow);
     fixAction_->setObjectName(QStringLiteral("Lock1"));
-    QAction* detailed =
-        rowMenu_->addAction(QStringLiteral("Детальная оценка"), this, &ResultsWindow::showDetails);
+    QAction* detailed = rowMenu_->addAction(QStringLiteral("Детальная оценка"), this,
+                                            &ResultsWindow::requestDetails);
     detailed->setObjectName(QStringLiteral("N2"));
 }
 
@@ -218,7 +218,7 @@ void ResultsWindow::toggleFixedRow() {
     }
 }
 
-void ResultsWindow::showDetails() {
+void ResultsWindow::requestDetails() {
     if (selectedRow() == 0) {
         dialogs().information(this, QStringLiteral("Вы должны выбрать альтернатииву"));
         return;

@@ -35,7 +35,7 @@ class ResultsWindow : public KestrovaWindow {
     // Fixes the selected row in the strip, or releases the fixed one.
     void toggleFixedRow();
     // Asks for the detailed evaluation of the selected row (without one, says it is needed).
-    void showDetails();
+    void requestDetails();
 
   public slots:
     void reject() override; // "&Закрыть", Esc and the close box
@@ -50,7 +50,7 @@ class ResultsWindow : public KestrovaWindow {
     QWidget* buildHeader();
     QWidget* buildFixedStrip();
     QWidget* buildBottomStrip();
-    void buildPopupMenu();
+    void buildRowMenu();
     void releaseFixedRow();
     void fixRow(int n);
     void setFixCaption(const QString& caption);
