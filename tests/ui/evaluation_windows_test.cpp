@@ -3,6 +3,7 @@
 
 #include "../core/studio_task.h"
 #include "scripted_dialogs.h"
+#include "window_test.h"
 
 #include "model/codepage.h"
 #include "report/report.h"
@@ -56,6 +57,26 @@ Task fixtureTask() {
     return task;
 }
 
+void useFixtureTask(Session& session) {
+    session.task = fixtureTask();
+    session.decimalSeparator = ',';
+}
+
+// The four windows of an evaluation alone, over the fixture task.
+struct Evaluation {
+    Session session;
+    ParetoWindow pareto{session, nullptr};
+    ResultsWindow results{session, nullptr};
+    DetailedWindow details{session, nullptr};
+    ReportWindow report{session, nullptr};
+
+    Evaluation() { useFixtureTask(session); }
+    void evaluate(EvaluationMode mode) {
+        runEvaluationCommand(session, {&pareto, &results, &details, &report}, nullptr, mode);
+    }
+};
+
+// Every window as the program creates and connects them, over the fixture task.
 struct Program {
     Session session;
     ProgramWindows forms;
@@ -64,8 +85,7 @@ struct Program {
     Program() {
         createProgramWindows(session, forms);
         main.reset(forms.mainWindow);
-        session.task = fixtureTask();
-        session.decimalSeparator = ',';
+        useFixtureTask(session);
     }
     void evaluate(EvaluationMode mode) {
         runEvaluationCommand(
@@ -74,12 +94,6 @@ struct Program {
             main.get(), mode);
     }
 };
-
-template <typename T> T* child(QWidget* window, const char* name) {
-    auto* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found) qWarning("no child %s", name);
-    return found;
-}
 
 // Runs `step` inside the modal window that is showing at the next turn of the event loop.
 void inside(std::function<void()> step) {
@@ -122,8 +136,7 @@ void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
     bool resultsShown = false;
     inside([&] {
         paretoShown = p.forms.paretoWindow->isVisible();
-        auto* list = child<QListWidget>(p.forms.paretoWindow, "ListBox1");
-        QVERIFY(list);
+        auto* list = control<QListWidget>(p.forms.paretoWindow, "ListBox1");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QStringLiteral("Альфа"));
         QCOMPARE(list->item(1)->text(), QStringLiteral("Бета"));
@@ -132,9 +145,8 @@ void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
             resultsShown = results->isVisible();
             QCOMPARE(results->windowTitle(),
                      QStringLiteral("Общая оценка: по критериям и по правилам"));
-            QCOMPARE(child<QLabel>(results, "Panel2")->text(), QStringLiteral("Максимум: 130  "));
-            auto* rows = child<ResultsRows>(results, "Rows");
-            QVERIFY(rows);
+            QCOMPARE(control<QLabel>(results, "Panel2")->text(), QStringLiteral("Максимум: 130  "));
+            auto* rows = control<ResultsRows>(results, "Rows");
             QCOMPARE(rows->rowCount(), 2);
             QCOMPARE(rows->row(1).name, QStringLiteral("Бета"));
             QCOMPARE(rows->row(1).totalText, QStringLiteral("84.2"));
@@ -157,10 +169,9 @@ void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
                      QColor(192, 192, 192).rgb());
             QTest::keyClick(results, Qt::Key_Escape);
         });
-        QTest::mouseClick(child<QPushButton>(p.forms.paretoWindow, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(p.forms.paretoWindow, "Button1"), Qt::LeftButton);
     });
-    auto* report = p.main->findChild<QAction*>(QStringLiteral("N11"));
-    QVERIFY(report);
+    auto* report = control<QAction>(p.main.get(), "N11");
     p.main->setReportEnabled(false);
     p.evaluate(EvaluationMode::Both);
     QVERIFY(report->isEnabled()); // closing by Esc enables the report item
@@ -174,17 +185,16 @@ void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
 void EvaluationWindowsTest::fixingAndReleasingARow() {
     ScriptedDialogs& script = ScriptedDialogs::install();
     script.expect(Kind::Information);
-    Program p;
-    p.session.settings.paretoFirst = false;
+    Evaluation e;
+    e.session.settings.paretoFirst = false;
     inside([&] {
-        ResultsWindow* results = p.forms.resultsWindow;
-        auto* rows = child<ResultsRows>(results, "Rows");
-        auto* fixButton = child<QPushButton>(results, "BitBtn2");
-        auto* lock = child<QAction>(results, "Lock1");
-        auto* name = child<QLabel>(results, "Label4");
-        auto* total = child<QLabel>(results, "Panel5");
-        auto* gauge = child<Gauge>(results, "Gauge1");
-        QVERIFY(rows && fixButton && lock && name && total && gauge);
+        ResultsWindow* results = &e.results;
+        auto* rows = control<ResultsRows>(results, "Rows");
+        auto* fixButton = control<QPushButton>(results, "BitBtn2");
+        auto* lock = control<QAction>(results, "Lock1");
+        auto* name = control<QLabel>(results, "Label4");
+        auto* total = control<QLabel>(results, "Panel5");
+        auto* gauge = control<Gauge>(results, "Gauge1");
         QCOMPARE(fixButton->text(), QStringLiteral("Зафиксировать"));
 
         QTest::mouseClick(fixButton, Qt::LeftButton); // nothing selected: the message
@@ -204,7 +214,7 @@ void EvaluationWindowsTest::fixingAndReleasingARow() {
         QCOMPARE(lock->text(), QStringLiteral("Снять фиксацию"));
 
         // A new evaluation empties the strip and the selection.
-        results->fill(makeResultsView(p.session.task));
+        results->fill(makeResultsView(e.session.task));
         QVERIFY(name->isHidden() && gauge->isHidden());
         QCOMPARE(total->text(), QString());
         QCOMPARE(results->selectedRow(), 0);
@@ -220,8 +230,8 @@ void EvaluationWindowsTest::fixingAndReleasingARow() {
         QCOMPARE(fixButton->text(), QStringLiteral("Зафиксировать"));
         results->close(); // the close box
     });
-    p.evaluate(EvaluationMode::Both);
-    QVERIFY(!p.forms.resultsWindow->isVisible());
+    e.evaluate(EvaluationMode::Both);
+    QVERIFY(!e.results.isVisible());
     QVERIFY(script.scriptDone());
 }
 
@@ -233,23 +243,22 @@ void EvaluationWindowsTest::detailedWindowInBothLayouts() {
     inside([&] {
         ResultsWindow* results = p.forms.resultsWindow;
         DetailedWindow* detailed = p.forms.detailedWindow;
-        auto* rows = child<ResultsRows>(results, "Rows");
-        auto* lines = child<DetailedLines>(detailed, "Lines");
-        QVERIFY(rows && lines);
+        auto* rows = control<ResultsRows>(results, "Rows");
+        auto* lines = control<DetailedLines>(detailed, "Lines");
 
-        QTest::mouseClick(child<QPushButton>(results, "BitBtn3"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(results, "BitBtn3"), Qt::LeftButton);
         QCOMPARE(script.lastText(), QStringLiteral("Вы должны выбрать альтернатииву"));
         QVERIFY(results->isVisible() && !detailed->isVisible());
 
         clickName(rows, 1); // Бета
-        QTest::mouseClick(child<QPushButton>(results, "BitBtn3"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(results, "BitBtn3"), Qt::LeftButton);
         QVERIFY(detailed->isVisible());
         QVERIFY(!results->isVisible());
         QCOMPARE(detailed->windowTitle(),
                  QStringLiteral("Детальная оценка: по критериям и по правилам"));
-        QCOMPARE(child<QLabel>(detailed, "Label1")->text(), QStringLiteral("Бета"));
-        QCOMPARE(child<QLabel>(detailed, "Label2")->text(), QStringLiteral("84.2"));
-        QCOMPARE(child<QLabel>(detailed, "Label4")->text(), QStringLiteral("130"));
+        QCOMPARE(control<QLabel>(detailed, "Label1")->text(), QStringLiteral("Бета"));
+        QCOMPARE(control<QLabel>(detailed, "Label2")->text(), QStringLiteral("84.2"));
+        QCOMPARE(control<QLabel>(detailed, "Label4")->text(), QStringLiteral("130"));
         QCOMPARE(lines->lineCount(), 6);
         // Criteria first; the rule at the front of the list (P3) last.
         const QStringList names = {QStringLiteral("Цена"), QStringLiteral("Экран"),
@@ -279,12 +288,12 @@ void EvaluationWindowsTest::detailedWindowInBothLayouts() {
         QVERIFY(results->isVisible());
 
         clickName(rows, 2);
-        QTest::mouseClick(child<QPushButton>(results, "BitBtn2"), Qt::LeftButton); // fix Альфа
+        QTest::mouseClick(control<QPushButton>(results, "BitBtn2"), Qt::LeftButton); // fix Альфа
         clickName(rows, 1);
-        child<QAction>(results, "N2")->trigger();
+        control<QAction>(results, "N2")->trigger();
         QVERIFY(detailed->isVisible());
-        QCOMPARE(child<QLabel>(detailed, "Label1")->text(), QStringLiteral("Альфа\nБета"));
-        QCOMPARE(child<QLabel>(detailed, "Label2")->text(), QStringLiteral("64.1\n84.2"));
+        QCOMPARE(control<QLabel>(detailed, "Label1")->text(), QStringLiteral("Альфа\nБета"));
+        QCOMPARE(control<QLabel>(detailed, "Label2")->text(), QStringLiteral("64.1\n84.2"));
         QVERIFY(lines->paired());
         QCOMPARE(lines->nameRect(1), QRect(5, 11, 147, 20));
         QCOMPARE(lines->valueRect(1, true), QRect(165, 5, 290, 12));
@@ -299,9 +308,9 @@ void EvaluationWindowsTest::detailedWindowInBothLayouts() {
         QVERIFY(hasPixelOf(lines, lines->valueRect(5, true), QColor(255, 0, 0)));
         QVERIFY(!hasPixelOf(lines, lines->valueRect(5, true), QColor(0, 0, 255)));
         QVERIFY(hasPixelOf(lines, lines->valueRect(5, false), QColor(0, 0, 255)));
-        QTest::mouseClick(child<QPushButton>(detailed, "BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(detailed, "BitBtn1"), Qt::LeftButton);
         QVERIFY(results->isVisible());
-        QTest::mouseClick(child<QPushButton>(results, "BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(results, "BitBtn1"), Qt::LeftButton);
     });
     p.evaluate(EvaluationMode::Both);
     QVERIFY(!p.forms.resultsWindow->isVisible());
@@ -310,15 +319,15 @@ void EvaluationWindowsTest::detailedWindowInBothLayouts() {
 
 void EvaluationWindowsTest::reportHoldsTheBuiltReport() {
     ScriptedDialogs::install();
-    Program p;
-    p.session.settings.reportSections = {true, false, true, true};
+    Evaluation e;
+    e.session.settings.reportSections = {true, false, true, true};
     inside([&] {
-        inside([&] { p.forms.resultsWindow->reject(); });
-        p.forms.paretoWindow->reject();
+        inside([&] { e.results.reject(); });
+        e.pareto.reject();
     });
-    p.evaluate(EvaluationMode::Both);
+    e.evaluate(EvaluationMode::Both);
 
-    Task same = p.session.task;
+    Task same = e.session.task;
     ReportOptions options;
     options.sections = {true, false, true, true};
     std::vector<std::string> expected;
@@ -326,14 +335,13 @@ void EvaluationWindowsTest::reportHoldsTheBuiltReport() {
 
     QStringList shown;
     inside([&] {
-        auto* view = child<QTextEdit>(p.forms.reportWindow, "RichEdit1");
-        QVERIFY(view);
+        auto* view = control<QTextEdit>(&e.report, "RichEdit1");
         for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
             shown.append(b.text());
         QCOMPARE(view->textCursor().position(), 0);
-        p.forms.reportWindow->close();
+        e.report.close();
     });
-    buildAndShowReport(p.session, *p.forms.reportWindow, p.main.get());
+    buildAndShowReport(e.session, e.report, nullptr);
     QCOMPARE(shown.size(), static_cast<qsizetype>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i)
         QCOMPARE(shown[static_cast<qsizetype>(i)], qtText(expected[i]));
@@ -345,43 +353,41 @@ void EvaluationWindowsTest::reportHoldsTheBuiltReport() {
 void EvaluationWindowsTest::incompleteOrBrokenTasksShowNoResults() {
     ScriptedDialogs& script = ScriptedDialogs::install();
     script.expect(Kind::Information).expect(Kind::Error);
-    Program p;
-    p.session.settings.paretoFirst = false;
-    Task complete = p.session.task;
-    p.session.task = Task();
-    p.evaluate(EvaluationMode::Criteria);
+    Evaluation e;
+    e.session.settings.paretoFirst = false;
+    Task complete = e.session.task;
+    e.session.task = Task();
+    e.evaluate(EvaluationMode::Criteria);
     QCOMPARE(script.lastText(), QStringLiteral("Не определены альтернативы"));
 
     // A numeric criterion whose best equals its worst cannot be normalised.
-    p.session.task = complete;
-    for (crit& c : p.session.task.critList)
+    e.session.task = complete;
+    for (crit& c : e.session.task.critList)
         if (c.name == cp("Цена")) c.best = c.worst;
-    p.evaluate(EvaluationMode::Criteria);
+    e.evaluate(EvaluationMode::Criteria);
     QVERIFY(script.lastText().contains(QStringLiteral("Цена")));
-    QVERIFY(!p.forms.resultsWindow->isVisible());
+    QVERIFY(!e.results.isVisible());
     QVERIFY(script.scriptDone());
 }
 
 void EvaluationWindowsTest::rulesOnlyWithoutWeightedRulesShowsNoBars() {
     ScriptedDialogs::install();
-    Program p;
-    p.session.settings.paretoFirst = false;
-    Task& task = p.session.task;
+    Evaluation e;
+    e.session.settings.paretoFirst = false;
+    Task& task = e.session.task;
     task.ruleList.remove_if([](const Rule& r) { return r.name != "P2"; });
     bool checked = false;
     inside([&] {
-        auto* rows = child<ResultsRows>(p.forms.resultsWindow, "Rows");
-        QVERIFY(rows);
+        auto* rows = control<ResultsRows>(&e.results, "Rows");
         QVERIFY(!rows->showGauges());
-        QCOMPARE(child<QLabel>(p.forms.resultsWindow, "Panel2")->text(),
-                 QStringLiteral("Максимум: 0  "));
+        QCOMPARE(control<QLabel>(&e.results, "Panel2")->text(), QStringLiteral("Максимум: 0  "));
         QCOMPARE(rows->row(1).totalText, QStringLiteral("0.0"));
         QCOMPARE(pixel(rows, ResultsRows::barRect(1).topLeft() + QPoint(3, 3)),
                  rows->palette().color(QPalette::Window).rgb());
         checked = true;
-        p.forms.resultsWindow->reject();
+        e.results.reject();
     });
-    p.evaluate(EvaluationMode::Rules);
+    e.evaluate(EvaluationMode::Rules);
     QVERIFY(checked);
 }
 

@@ -3,12 +3,11 @@
 
 #include "../core/studio_task.h"
 #include "scripted_dialogs.h"
+#include "window_test.h"
 
 #include "model/evaluation.h"
 #include "report/report.h"
 #include "storage/faulty_file_system.h"
-#include "ui/app/main_window.h"
-#include "ui/app/program_windows.h"
 #include "ui/results/report_window.h"
 #include "ui/session/session.h"
 
@@ -52,9 +51,7 @@ class ReportWindowTest : public QObject {
 
     FaultyFileSystem files_; // healthy unless a test says otherwise
     Session session_{files_};
-    ProgramWindows forms_;
-    std::unique_ptr<MainWindow> main_;
-    ReportWindow* window_ = nullptr;
+    std::unique_ptr<ReportWindow> window_;
     QTextEdit* view_ = nullptr;
     std::vector<std::string> lines_;
     QTemporaryDir dir_;
@@ -64,11 +61,8 @@ class ReportWindowTest : public QObject {
   private slots:
     void initTestCase() {
         ScriptedDialogs::install();
-        createProgramWindows(session_, forms_);
-        main_.reset(forms_.mainWindow);
-        window_ = forms_.reportWindow;
-        view_ = window_->findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
-        QVERIFY(view_);
+        window_ = std::make_unique<ReportWindow>(session_, nullptr);
+        view_ = control<QTextEdit>(window_.get(), "RichEdit1");
         QVERIFY(dir_.isValid());
         lines_ = studioReport();
         window_->setReport(lines_);
@@ -77,7 +71,7 @@ class ReportWindowTest : public QObject {
     void savesRichTextWithTheViewsFont() {
         ScriptedDialogs::install().expectSaveFile(path("report"), QStringLiteral("*.rtf (*.rtf)"));
         view_->setFont(QFont(QStringLiteral("DejaVu Serif"), 11));
-        window_->N2Click();
+        window_->saveReport();
         const QByteArray rtf = fileBytes(path("report.rtf"));
         QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"));
         QVERIFY(rtf.contains("\\fcharset204 DejaVu Serif;"));
@@ -89,7 +83,7 @@ class ReportWindowTest : public QObject {
     void savesPlainWindows1251TextAndKeepsTheChoice() {
         ScriptedDialogs& script = ScriptedDialogs::install();
         script.expectSaveFile(path("plain"), QStringLiteral("*.txt (*.txt)"));
-        window_->N2Click();
+        window_->saveReport();
         std::string expected;
         for (const std::string& line : lines_)
             expected += line + "\r\n";
@@ -98,7 +92,7 @@ class ReportWindowTest : public QObject {
         QVERIFY(window_->plainText());
 
         script.expectSaveFile(QString()); // cancelled: nothing written
-        window_->N2Click();
+        window_->saveReport();
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
         // The dialog opens on the type last chosen, whose extension it gives to a bare name.
         QCOMPARE(script.savesAsked().back().request.fileType, QStringLiteral("*.txt (*.txt)"));
@@ -108,14 +102,13 @@ class ReportWindowTest : public QObject {
 
     void printsAllOrTheSelectionToPdf() {
         ScriptedDialogs& script = ScriptedDialogs::install();
-        auto* hidden = window_->findChild<QTextEdit*>(QStringLiteral("RichEdit2"));
-        QVERIFY(hidden);
+        auto* hidden = control<QTextEdit>(window_.get(), "RichEdit2");
         QPrinter& printer = window_->printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
 
         printer.setOutputFileName(path("all.pdf"));
         script.expectPrint(true);
-        window_->N3Click();
+        window_->printReport();
         QVERIFY(fileBytes(path("all.pdf")).startsWith("%PDF"));
 
         QTextCursor cursor = view_->textCursor();
@@ -124,13 +117,13 @@ class ReportWindowTest : public QObject {
         view_->setTextCursor(cursor);
         printer.setOutputFileName(path("range-all.pdf"));
         script.expectPrint(true, false); // a selection, but the range "all"
-        window_->N3Click();
+        window_->printReport();
         QVERIFY(hidden->toPlainText().isEmpty());
         QVERIFY(QFileInfo(path("range-all.pdf")).size() > 0);
 
         printer.setOutputFileName(path("selection.pdf"));
         script.expectPrint(true, true);
-        window_->N3Click();
+        window_->printReport();
         QCOMPARE(hidden->toPlainText(), QStringLiteral("Альтернативы:\n     А1 - Альфа\n"));
         QCOMPARE(hidden->font(), view_->font());
         QVERIFY(fileBytes(path("selection.pdf")).startsWith("%PDF"));
@@ -138,7 +131,7 @@ class ReportWindowTest : public QObject {
 
         printer.setOutputFileName(path("cancelled.pdf"));
         script.expectPrint(false);
-        window_->N3Click();
+        window_->printReport();
         QVERIFY(!QFile::exists(path("cancelled.pdf")));
         QVERIFY(script.scriptDone());
     }
@@ -146,15 +139,15 @@ class ReportWindowTest : public QObject {
     void chosenFontReachesTheViewAndThePdfExport() {
         ScriptedDialogs& script = ScriptedDialogs::install();
         script.expectFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12));
-        window_->findChild<QAction*>(QStringLiteral("N8"))->trigger();
+        control<QAction>(window_.get(), "N8")->trigger();
         QCOMPARE(view_->font().family(), QStringLiteral("DejaVu Sans Mono"));
 
         script.expectFont(std::nullopt); // cancelled: the font stays
-        window_->N8Click();
+        window_->chooseFont();
         QCOMPARE(view_->font().family(), QStringLiteral("DejaVu Sans Mono"));
 
         script.expectSaveFile(path("export"));
-        window_->findChild<QAction*>(QStringLiteral("PdfExport1"))->trigger();
+        control<QAction>(window_.get(), "PdfExport1")->trigger();
         const QByteArray pdf = fileBytes(path("export.pdf"));
         QVERIFY(pdf.startsWith("%PDF"));
         QVERIFY(pdf.contains("DejaVuSansMono"));
@@ -198,9 +191,9 @@ class ReportWindowTest : public QObject {
         script.expectSaveFile(target, pdf ? QString() : QStringLiteral("*.%1 (*.%1)").arg(type));
         script.expect(ScriptedDialogs::Kind::Error);
         if (pdf)
-            window_->PdfExportClick();
+            window_->exportPdf();
         else
-            window_->N2Click();
+            window_->saveReport();
         files_.heal();
 
         QVERIFY(script.scriptDone());
@@ -221,20 +214,21 @@ class ReportWindowTest : public QObject {
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
         ScriptedDialogs& script = ScriptedDialogs::install();
         script.expectSaveFile(path("locked"));
-        window_->PdfExportClick();
+        window_->exportPdf();
         QVERIFY(script.scriptDone());
         QVERIFY(fileBytes(target).startsWith("%PDF"));
     }
 
     void altXClosesAndAltF4DoesNot() {
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
-        QTest::keyClick(window_, Qt::Key_F4, Qt::AltModifier);
-        QVERIFY(window_->isVisible());
-        QTest::keyClick(window_, Qt::Key_Escape);
-        QVERIFY(window_->isVisible());
-        QTest::keyClick(window_, Qt::Key_X, Qt::AltModifier);
+        QWidget* window = window_.get();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(window->isVisible());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(window->isVisible());
+        QTest::keyClick(window, Qt::Key_X, Qt::AltModifier);
         QVERIFY(!window_->isVisible());
     }
 };

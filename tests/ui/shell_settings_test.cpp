@@ -16,14 +16,8 @@ using Kind = ScriptedDialogs::Kind;
 
 namespace {
 
-template <typename T> T* control(SettingsWindow& window, const char* name) {
-    auto* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found) qFatal("control %s not found", name);
-    return found;
-}
-
 void click(SettingsWindow& window, const char* name) {
-    QTest::mouseClick(control<QAbstractButton>(window, name), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(&window, name), Qt::LeftButton);
 }
 
 struct Shown {
@@ -36,13 +30,13 @@ struct Shown {
 };
 
 Shown shown(SettingsWindow& window) {
-    Shown values{control<QCheckBox>(window, "CheckBox1")->isChecked(),
-                 control<QSpinBox>(window, "CurrencyEdit1")->value(),
-                 control<QCheckBox>(window, "CheckBox2")->isChecked(),
-                 control<QCheckBox>(window, "CheckBox3")->isChecked(),
-                 control<QSpinBox>(window, "CurrencyEdit2")->value(),
+    Shown values{control<QCheckBox>(&window, "CheckBox1")->isChecked(),
+                 control<QSpinBox>(&window, "CurrencyEdit1")->value(),
+                 control<QCheckBox>(&window, "CheckBox2")->isChecked(),
+                 control<QCheckBox>(&window, "CheckBox3")->isChecked(),
+                 control<QSpinBox>(&window, "CurrencyEdit2")->value(),
                  {}};
-    auto* list = control<QListWidget>(window, "CheckListBox1");
+    auto* list = control<QListWidget>(&window, "CheckListBox1");
     for (int i = 0; i < list->count(); ++i)
         values.sections << (list->item(i)->checkState() == Qt::Checked);
     return values;
@@ -63,11 +57,11 @@ class ShellSettingsTest : public QObject {
         QVERIFY(values.pareto && values.confirmExit);
         QCOMPARE(values.recentFiles, 3);
         QCOMPARE(values.sections, (QList<bool>{true, true, true, true}));
-        QVERIFY(!control<QWidget>(window, "Panel2")->isEnabled());
-        QCOMPARE(control<QTabWidget>(window, "PageControl1")->tabText(0), QStringLiteral("Общие"));
-        QCOMPARE(control<QTabWidget>(window, "PageControl1")->tabText(1), QStringLiteral("Отчёт"));
+        QVERIFY(!control<QWidget>(&window, "Panel2")->isEnabled());
+        QCOMPARE(control<QTabWidget>(&window, "PageControl1")->tabText(0), QStringLiteral("Общие"));
+        QCOMPARE(control<QTabWidget>(&window, "PageControl1")->tabText(1), QStringLiteral("Отчёт"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Настройка"));
-        QVERIFY(control<QPushButton>(window, "Button1")->isDefault());
+        QVERIFY(control<QPushButton>(&window, "Button1")->isDefault());
         QCOMPARE(shell.main->recentFiles().capacity(), 3);
         QVERIFY(!QFile::exists(shell.file(QStringLiteral("Options.res"))));
     }
@@ -97,23 +91,20 @@ class ShellSettingsTest : public QObject {
         QFETCH(QString, button);
         QFETCH(int, from);
         QFETCH(int, to);
-        ShellFixture shell;
-        shell.createWindows();
-        SettingsWindow& window = *shell.forms.settingsWindow;
-        auto* edit = window.findChild<QSpinBox*>(field);
-        auto* arrow = window.findChild<QToolButton*>(button);
-        QVERIFY(edit && arrow);
+        Session session;
+        SettingsWindow window(session, nullptr);
+        auto* edit = control<QSpinBox>(&window, field);
+        auto* arrow = control<QToolButton>(&window, button);
         edit->setValue(from);
-        control<QCheckBox>(window, "CheckBox1")->click(); // the minutes' panel takes clicks
+        control<QCheckBox>(&window, "CheckBox1")->click(); // the minutes' panel takes clicks
         QTest::mouseClick(arrow, Qt::LeftButton);
         QCOMPARE(edit->value(), to);
     }
 
     void panelOfTheMinutesFollowsTheAutosaveBox() {
-        ShellFixture shell;
-        shell.createWindows();
-        SettingsWindow& window = *shell.forms.settingsWindow;
-        auto* panel = control<QWidget>(window, "Panel2");
+        Session session;
+        SettingsWindow window(session, nullptr);
+        auto* panel = control<QWidget>(&window, "Panel2");
         click(window, "CheckBox1");
         QVERIFY(panel->isEnabled());
         click(window, "CheckBox1");
@@ -128,10 +119,10 @@ class ShellSettingsTest : public QObject {
         SettingsWindow& window = *shell.forms.settingsWindow;
         window.show();
         click(window, "CheckBox1");
-        control<QSpinBox>(window, "CurrencyEdit1")->setValue(5);
+        control<QSpinBox>(&window, "CurrencyEdit1")->setValue(5);
         click(window, "CheckBox2");
-        control<QSpinBox>(window, "CurrencyEdit2")->setValue(1);
-        control<QListWidget>(window, "CheckListBox1")->item(1)->setCheckState(Qt::Unchecked);
+        control<QSpinBox>(&window, "CurrencyEdit2")->setValue(1);
+        control<QListWidget>(&window, "CheckListBox1")->item(1)->setCheckState(Qt::Unchecked);
         click(window, "Button1");
         QVERIFY(!window.isVisible());
         QCOMPARE(shell.sideText("Options.res"), std::string("5\r\n101\r\n1\r\n1011\r\n"));
@@ -171,10 +162,10 @@ class ShellSettingsTest : public QObject {
         QCOMPARE(before.autosaveMinutes, withFile ? 20 : 1);
         SettingsWindow& window = *shell.forms.settingsWindow;
         window.show();
-        control<QTabWidget>(window, "PageControl1")->setCurrentIndex(1);
+        control<QTabWidget>(&window, "PageControl1")->setCurrentIndex(1);
         click(window, "CheckBox1");
         click(window, "CheckBox3");
-        control<QSpinBox>(window, "CurrencyEdit2")->setValue(7);
+        control<QSpinBox>(&window, "CurrencyEdit2")->setValue(7);
         if (how == QLatin1String("button"))
             click(window, "Button2");
         else if (how == QLatin1String("escape"))
@@ -186,7 +177,7 @@ class ShellSettingsTest : public QObject {
         QCOMPARE(shown(window).autosave, before.autosave);
         QCOMPARE(shown(window).confirmExit, before.confirmExit);
         QCOMPARE(shown(window).recentFiles, before.recentFiles);
-        QCOMPARE(control<QTabWidget>(window, "PageControl1")->currentIndex(), 0);
+        QCOMPARE(control<QTabWidget>(&window, "PageControl1")->currentIndex(), 0);
         QCOMPARE(main.autosaveTimer().isActive(), before.autosave);
         QCOMPARE(main.recentFiles().capacity(), before.recentFiles);
     }
@@ -202,8 +193,7 @@ class ShellSettingsTest : public QObject {
         QVERIFY(!QFile::exists(shell.file(QStringLiteral("History.res"))));
         click(window, "Button2");
         QVERIFY(main.recentFiles().isEmpty());
-        auto* history = main.findChild<QMenu*>(QStringLiteral("N15"));
-        QVERIFY(history && !history->menuAction()->isEnabled());
+        QVERIFY(!control<QMenu>(&main, "N15")->menuAction()->isEnabled());
         main.saveHistory(); // an empty list writes no History.res
         QVERIFY(!QFile::exists(shell.file(QStringLiteral("History.res"))));
     }

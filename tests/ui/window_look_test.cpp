@@ -312,7 +312,7 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
             QVERIFY(rows);
             QTest::mouseClick(rows, Qt::LeftButton, {}, ResultsRows::nameRect(1).center());
             QCOMPARE(results->selectedRow(), 1);
-            results->Lock1Click();
+            results->toggleFixedRow();
             QCOMPARE(results->fixedRow(), 1);
             faults << clippedTexts(results);
             // The buttons take the normal font and end left of the strip's maximum text.
@@ -328,7 +328,7 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
             }
             QTest::mouseClick(rows, Qt::LeftButton, {}, ResultsRows::nameRect(2).center());
             QCOMPARE(results->selectedRow(), 2);
-            results->N2Click();
+            results->requestDetails();
             QVERIFY(forms.detailedWindow->isVisible());
             QCoreApplication::processEvents();
             faults << clippedTexts(forms.detailedWindow);

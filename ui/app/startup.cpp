@@ -55,7 +55,7 @@ void removeTemporaryFiles(Session& session) {
 void loadSideFiles(Session& session, ProgramWindows& windows) {
     windows.mainWindow->loadHistory();
     session.task.ctList = loadDictionary(session, windows.mainWindow);
-    windows.settingsWindow->FormCreate();
+    windows.settingsWindow->loadSettings();
 }
 
 // The autosave of a run that did not end through the exit command, or the command-line file.

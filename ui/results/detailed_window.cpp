@@ -28,6 +28,14 @@ QLabel* headerLabel(QWidget* parent, const char* name, int width, Qt::Alignment 
     return label;
 }
 
+QFrame* raisedPanel(QWidget* parent, const char* name) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    return panel;
+}
+
 // The digits of the maximum text ("Максимум: 125  " gives "125").
 QString maximumDigits(const QString& maximumText) {
     QString digits = maximumText.mid(maximumText.indexOf(QLatin1Char(':')) + 1);
@@ -45,40 +53,37 @@ DetailedWindow::DetailedWindow(Session& session, QWidget* parent)
 
     lines_ = new DetailedLines;
     lines_->setObjectName(QStringLiteral("Lines"));
-    scrollBox_ = new QScrollArea(this);
-    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
-    scrollBox_->setWidget(lines_);
-    scrollBox_->setWidgetResizable(true);
-    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    linesArea_ = new QScrollArea(this);
+    linesArea_->setObjectName(QStringLiteral("ScrollBox1"));
+    linesArea_->setWidget(lines_);
+    linesArea_->setWidgetResizable(true);
+    linesArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
-    layout->addWidget(scrollBox_, 1);
+    layout->addWidget(linesArea_, 1);
     layout->addWidget(buildBottom());
 }
 
 QWidget* DetailedWindow::buildHeader() {
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
+    QFrame* panel = raisedPanel(this, "Panel1");
     panel->setMinimumHeight(49);
     auto* title = headerLabel(panel, "Label3", 0, Qt::AlignRight);
     title->setText(QStringLiteral("Оценка      Вес     "));
-    names_ = headerLabel(panel, "Label1", 175, Qt::AlignLeft);
-    totals_ = headerLabel(panel, "Label2", 54, Qt::AlignHCenter);
-    maximum_ = headerLabel(panel, "Label4", 57, Qt::AlignHCenter);
-    spacer_ = new QWidget(panel);
-    spacer_->setObjectName(QStringLiteral("Panel6"));
+    namesLabel_ = headerLabel(panel, "Label1", 175, Qt::AlignLeft);
+    totalsLabel_ = headerLabel(panel, "Label2", 54, Qt::AlignHCenter);
+    maximumLabel_ = headerLabel(panel, "Label4", 57, Qt::AlignHCenter);
+    columnSpacer_ = new QWidget(panel);
+    columnSpacer_->setObjectName(QStringLiteral("Panel6"));
     auto* values = new QHBoxLayout;
     values->setSpacing(0);
     values->addStretch(1);
-    values->addWidget(names_);
-    values->addWidget(totals_);
-    values->addWidget(maximum_);
-    values->addWidget(spacer_);
+    values->addWidget(namesLabel_);
+    values->addWidget(totalsLabel_);
+    values->addWidget(maximumLabel_);
+    values->addWidget(columnSpacer_);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -88,15 +93,12 @@ QWidget* DetailedWindow::buildHeader() {
 }
 
 QWidget* DetailedWindow::buildBottom() {
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel3"));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
+    QFrame* panel = raisedPanel(this, "Panel3");
     panel->setFixedHeight(41);
     auto* close = new QPushButton(QStringLiteral("&Закрыть"), panel);
     close->setObjectName(QStringLiteral("BitBtn1"));
     close->setGeometry(8, 8, 90, 25);
-    connect(close, &QPushButton::clicked, this, &DetailedWindow::BitBtn1Click);
+    connect(close, &QPushButton::clicked, this, &DetailedWindow::reject);
     return panel;
 }
 
@@ -105,19 +107,19 @@ QWidget* DetailedWindow::buildBottom() {
 // up to the total beside it.
 void DetailedWindow::fillHeader(const QString& names, const QString& totals,
                                 const QString& maximum) {
-    setFittedText(names_, names, sizedFont(font(), 13, true), 10);
-    totals_->setText(totals);
-    maximum_->setText(maximumDigits(maximum));
+    setFittedText(namesLabel_, names, sizedFont(font(), 13, true), 10);
+    totalsLabel_->setText(totals);
+    maximumLabel_->setText(maximumDigits(maximum));
 }
 
 // The spacer lines the header's columns up with the number columns below: the window width
 // less the names frame, the bars frame and both number columns, less 6.
 void DetailedWindow::setSpacerWidth() {
-    const int barsFrame = scrollBox_->viewport()->width() - DetailedLines::namesFrameWidth() -
+    const int barsFrame = linesArea_->viewport()->width() - DetailedLines::namesFrameWidth() -
                           2 * DetailedLines::numberColumnWidth();
     const int width = clientWidth - DetailedLines::namesFrameWidth() - barsFrame -
                       2 * DetailedLines::numberColumnWidth() - 6;
-    spacer_->setFixedWidth(std::max(0, width));
+    columnSpacer_->setFixedWidth(std::max(0, width));
 }
 
 void DetailedWindow::openDetails(const kestrova::ResultsView& view, int selected, int fixed,
@@ -135,16 +137,12 @@ void DetailedWindow::openDetails(const kestrova::ResultsView& view, int selected
         fillHeader(qtText(f.name) + QLatin1Char('\n') + qtText(s.name),
                    qtText(f.totalText) + QLatin1Char('\n') + qtText(s.totalText), maximum);
     }
-    scrollBox_->verticalScrollBar()->setValue(0);
+    linesArea_->verticalScrollBar()->setValue(0);
     resultsWindow_ = resultsWindow;
     move(resultsWindow->pos());
     show();
     setSpacerWidth();
     resultsWindow->hide();
-}
-
-void DetailedWindow::BitBtn1Click() {
-    reject();
 }
 
 void DetailedWindow::reject() {

@@ -1,6 +1,6 @@
 #pragma once
-// DetailedWindow: the detailed evaluation window: the selected alternative's total broken down by
-// criterion and rule, or, with a row fixed in the results window, the fixed alternative and the
+// The detailed evaluation window: the selected alternative's total broken down by criterion and
+// rule, or, with a row fixed in the results window, the fixed alternative and the
 // selected one line by line. It takes the results window's place while it stands (blocking the
 // rest of the program as that window did) and gives it back on closing.
 
@@ -26,10 +26,8 @@ class DetailedWindow : public KestrovaWindow {
     void openDetails(const kestrova::ResultsView& view, int selected, int fixed,
                      QWidget* resultsWindow);
 
-    void BitBtn1Click();
-
   public slots:
-    void reject() override; // Esc and the close box: the results window comes back
+    void reject() override; // "&Закрыть", Esc and the close box: the results window comes back
 
   private:
     QWidget* buildHeader();
@@ -39,9 +37,9 @@ class DetailedWindow : public KestrovaWindow {
 
     QPointer<QWidget> resultsWindow_; // hidden while this window stands in its place
     DetailedLines* lines_ = nullptr;
-    QScrollArea* scrollBox_ = nullptr;
-    QLabel* names_ = nullptr;   // Label1
-    QLabel* totals_ = nullptr;  // Label2
-    QLabel* maximum_ = nullptr; // Label4
-    QWidget* spacer_ = nullptr; // Panel6
+    QScrollArea* linesArea_ = nullptr;
+    QLabel* namesLabel_ = nullptr;
+    QLabel* totalsLabel_ = nullptr;
+    QLabel* maximumLabel_ = nullptr;
+    QWidget* columnSpacer_ = nullptr; // lines the header up with the number columns
 };

@@ -21,23 +21,23 @@ ParetoWindow::ParetoWindow(Session& session, QWidget* parent) : KestrovaWindow(s
     title->setObjectName(QStringLiteral("Label1"));
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignCenter);
-    list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("ListBox1"));
-    QPalette silver = list_->palette();
+    namesList_ = new QListWidget(this);
+    namesList_->setObjectName(QStringLiteral("ListBox1"));
+    QPalette silver = namesList_->palette();
     silver.setColor(QPalette::Base, gauge_colors::silver);
-    list_->setPalette(silver);
+    namesList_->setPalette(silver);
     auto* close = new QPushButton(QStringLiteral("&Закрыть"), this);
     close->setObjectName(QStringLiteral("Button1"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
-    layout->addWidget(list_, 1);
+    layout->addWidget(namesList_, 1);
     layout->addWidget(close, 0, Qt::AlignHCenter);
 }
 
 void ParetoWindow::setNames(const std::vector<std::string>& names) {
-    list_->clear();
+    namesList_->clear();
     for (const std::string& name : names) // already in alphabetical order
-        list_->addItem(qtText(name));
+        namesList_->addItem(qtText(name));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// ParetoWindow: the window listing the alternatives of the Pareto-optimal set, in alphabetical
-// order whatever the list order; the evaluation goes on once it is closed.
+// The window listing the alternatives of the Pareto-optimal set, in alphabetical order whatever
+// the list order; the evaluation goes on once it is closed.
 
 #include "ui/common/window_base.h"
 
@@ -19,5 +19,5 @@ class ParetoWindow : public KestrovaWindow {
     void setNames(const std::vector<std::string>& names);
 
   private:
-    QListWidget* list_ = nullptr; // ListBox1
+    QListWidget* namesList_ = nullptr;
 };

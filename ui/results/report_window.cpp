@@ -37,29 +37,28 @@ ReportWindow::ReportWindow(Session& session, QWidget* parent)
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(640, 480);
 
-    view_ = new QTextEdit(this);
-    view_->setObjectName(QStringLiteral("RichEdit1"));
-    view_->setReadOnly(true);
-    view_->setLineWrapMode(QTextEdit::NoWrap);
-    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    hidden_ = new QTextEdit(this);
-    hidden_->setObjectName(QStringLiteral("RichEdit2"));
-    hidden_->setReadOnly(true);
-    hidden_->hide();
+    reportView_ = new QTextEdit(this);
+    reportView_->setObjectName(QStringLiteral("RichEdit1"));
+    reportView_->setReadOnly(true);
+    reportView_->setLineWrapMode(QTextEdit::NoWrap);
+    reportView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reportView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    selectionView_ = new QTextEdit(this);
+    selectionView_->setObjectName(QStringLiteral("RichEdit2"));
+    selectionView_->setReadOnly(true);
+    selectionView_->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
-    buildMenu();
-    layout->setMenuBar(findChild<QMenuBar*>(QStringLiteral("MainMenu1")));
+    layout->addWidget(reportView_);
+    layout->setMenuBar(buildMenu());
 }
 
-void ReportWindow::buildMenu() {
+QMenuBar* ReportWindow::buildMenu() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
     const auto item = [this](QMenu* menu, const char* name, const QString& caption,
-                             const QKeySequence& shortcut, void (ReportWindow::*handler)()) {
+                             const QKeySequence& shortcut, auto handler) {
         QAction* action = menu->addAction(caption, this, handler);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(shortcut);
@@ -69,16 +68,17 @@ void ReportWindow::buildMenu() {
     QMenu* file = bar->addMenu(QStringLiteral("&Файл"));
     file->setObjectName(QStringLiteral("N1"));
     item(file, "N2", QStringLiteral("С&охранить"), QKeySequence(Qt::CTRL | Qt::Key_F2),
-         &ReportWindow::N2Click);
-    item(file, "PdfExport1", QStringLiteral("Экспорт в PDF"), {}, &ReportWindow::PdfExportClick);
+         &ReportWindow::saveReport);
+    item(file, "PdfExport1", QStringLiteral("Экспорт в PDF"), {}, &ReportWindow::exportPdf);
     item(file, "N3", QStringLiteral("&Печать"), QKeySequence(Qt::CTRL | Qt::Key_P),
-         &ReportWindow::N3Click);
+         &ReportWindow::printReport);
     item(file, "N5", QStringLiteral("&Закрыть"), QKeySequence(Qt::ALT | Qt::Key_X),
-         &ReportWindow::N5Click);
+         &QWidget::close);
     swallowAltF4(this); // the hidden item of the menu: Alt+F4 does nothing
     QMenu* viewMenu = bar->addMenu(QStringLiteral("&Вид"));
     viewMenu->setObjectName(QStringLiteral("N7"));
-    item(viewMenu, "N8", QStringLiteral("&Шрифт"), {}, &ReportWindow::N8Click);
+    item(viewMenu, "N8", QStringLiteral("&Шрифт"), {}, &ReportWindow::chooseFont);
+    return bar;
 }
 
 void ReportWindow::setReport(const std::vector<std::string>& lines) {
@@ -86,14 +86,14 @@ void ReportWindow::setReport(const std::vector<std::string>& lines) {
     paragraphs.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines)
         paragraphs.append(qtText(line));
-    view_->setPlainText(paragraphs.join(QLatin1Char('\n')));
-    view_->moveCursor(QTextCursor::Start);
-    view_->ensureCursorVisible();
+    reportView_->setPlainText(paragraphs.join(QLatin1Char('\n')));
+    reportView_->moveCursor(QTextCursor::Start);
+    reportView_->ensureCursorVisible();
 }
 
 std::vector<std::string> ReportWindow::paragraphs() const {
     std::vector<std::string> lines;
-    for (QTextBlock block = view_->document()->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = reportView_->document()->begin(); block.isValid(); block = block.next())
         lines.push_back(coreTextChecked(block.text()));
     return lines;
 }
@@ -107,7 +107,7 @@ bool ReportWindow::writeFile(const QString& path, const std::string& bytes) {
     return status.ok();
 }
 
-void ReportWindow::N2Click() {
+void ReportWindow::saveReport() {
     SaveFileRequest request;
     request.caption = QStringLiteral("Выберите имя файла");
     request.fileTypes = QStringList{rtfFilter, txtFilter};
@@ -124,28 +124,28 @@ void ReportWindow::N2Click() {
         writeFile(path, text);
         return;
     }
-    const QFont font = view_->font();
+    const QFont font = reportView_->font();
     const kestrova::RtfFont rtfFont{coreTextChecked(font.family()), font.pointSizeF(), font.bold(),
                                     font.italic()};
     writeFile(path, kestrova::reportRtf(lines, rtfFont));
 }
 
-void ReportWindow::N3Click() {
-    const bool hasSelection = view_->textCursor().hasSelection();
+void ReportWindow::printReport() {
+    const bool hasSelection = reportView_->textCursor().hasSelection();
     bool selectionOnly = false;
     printer_->setDocName(QString());
     if (!dialogs().choosePrinter(this, *printer_, hasSelection, selectionOnly)) return;
     if (hasSelection && selectionOnly) {
-        hidden_->clear();
-        hidden_->setFont(view_->font());
-        hidden_->setPlainText(view_->textCursor().selection().toPlainText());
-        printInFont(*hidden_, *printer_);
+        selectionView_->clear();
+        selectionView_->setFont(reportView_->font());
+        selectionView_->setPlainText(reportView_->textCursor().selection().toPlainText());
+        printInFont(*selectionView_, *printer_);
         return;
     }
-    printInFont(*view_, *printer_);
+    printInFont(*reportView_, *printer_);
 }
 
-void ReportWindow::PdfExportClick() {
+void ReportWindow::exportPdf() {
     SaveFileRequest request;
     request.caption = QStringLiteral("Экспорт в PDF");
     request.fileTypes = QStringList{pdfFilter};
@@ -159,18 +159,14 @@ void ReportWindow::PdfExportClick() {
     {
         QPdfWriter writer(&pdf);
         writer.setTitle(QString());
-        printInFont(*view_, writer);
+        printInFont(*reportView_, writer);
     }
     writeFile(path, pdf.data().toStdString());
 }
 
-void ReportWindow::N5Click() {
-    close();
-}
-
-void ReportWindow::N8Click() {
-    QFont font = view_->font();
-    if (dialogs().chooseFont(this, font)) view_->setFont(font);
+void ReportWindow::chooseFont() {
+    QFont font = reportView_->font();
+    if (dialogs().chooseFont(this, font)) reportView_->setFont(font);
 }
 
 void ReportWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,5 @@
 #pragma once
-// ReportWindow: the report window: shows the report one paragraph per line; saves it as Rich Text
+// The report window: shows the report one paragraph per line; saves it as Rich Text
 // (in the view's font) or as plain Windows-1251 text, prints all of it or the selection,
 // exports it as PDF, and changes its font. It changes nothing in the task. The font and the
 // plain-text choice of the last save stay with the window for later reports.
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class QAction;
+class QMenuBar;
 class QTextEdit;
 
 class ReportWindow : public KestrovaWindow {
@@ -27,23 +27,24 @@ class ReportWindow : public KestrovaWindow {
     QPrinter& printer() { return *printer_; }
     bool plainText() const { return plainText_; }
 
-    void N2Click(); // save
-    void N3Click(); // print
-    void N5Click(); // close
-    void N8Click(); // font
-    void PdfExportClick();
+    // Saves the report as Rich Text or plain text, under the name and type chosen.
+    void saveReport();
+    // Prints all of the report or, when chosen in the print dialog, the selection.
+    void printReport();
+    void exportPdf();
+    void chooseFont();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void buildMenu();
+    QMenuBar* buildMenu();
     std::vector<std::string> paragraphs() const;
     // Replaces the file whole (or leaves it as it was) and reports a failure with the reason.
     bool writeFile(const QString& path, const std::string& bytes);
 
-    QTextEdit* view_ = nullptr;   // RichEdit1
-    QTextEdit* hidden_ = nullptr; // RichEdit2, prints a selection
+    QTextEdit* reportView_ = nullptr;
+    QTextEdit* selectionView_ = nullptr; // hidden; holds a selection while it is printed
     std::unique_ptr<QPrinter> printer_;
     bool plainText_ = false;
 };

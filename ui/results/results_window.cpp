@@ -33,6 +33,22 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QFon
     l->setAlignment(alignment);
     return l;
 }
+// A button of the bottom strip at `left`, at least `width` wide and wide enough for the longest
+// of `captions` (it shows the first); `left` moves on past it.
+QPushButton* stripButton(QWidget* strip, const QFont& font, const char* name,
+                         const QStringList& captions, int width, int& left) {
+    auto* button = new QPushButton(captions.front(), strip);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(font);
+    for (const QString& caption : captions) {
+        button->setText(caption);
+        width = std::max(width, button->sizeHint().width());
+    }
+    button->setText(captions.front());
+    button->setGeometry(left, 4, width, 25);
+    left += width + 6;
+    return button;
+}
 } // namespace
 
 ResultsWindow::ResultsWindow(Session& session, QWidget* parent) : KestrovaWindow(session, parent) {
@@ -42,15 +58,15 @@ ResultsWindow::ResultsWindow(Session& session, QWidget* parent) : KestrovaWindow
 
     rows_ = new ResultsRows;
     rows_->setObjectName(QStringLiteral("Rows"));
-    scrollBox_ = new QScrollArea(this);
-    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
-    scrollBox_->setWidget(rows_);
-    scrollBox_->setWidgetResizable(true);
-    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollBox_->verticalScrollBar()->setTracking(true);
+    rowsArea_ = new QScrollArea(this);
+    rowsArea_->setObjectName(QStringLiteral("ScrollBox1"));
+    rowsArea_->setWidget(rows_);
+    rowsArea_->setWidgetResizable(true);
+    rowsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rowsArea_->verticalScrollBar()->setTracking(true);
     connect(rows_, &ResultsRows::rowSelected, this, [this](int n) {
-        scrollBox_->ensureVisible(ResultsRows::nameRect(n).center().x(),
-                                  ResultsRows::nameRect(n).center().y(), 0, 15);
+        rowsArea_->ensureVisible(ResultsRows::nameRect(n).center().x(),
+                                 ResultsRows::nameRect(n).center().y(), 0, 15);
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -58,11 +74,11 @@ ResultsWindow::ResultsWindow(Session& session, QWidget* parent) : KestrovaWindow
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
     layout->addWidget(buildFixedStrip());
-    layout->addWidget(scrollBox_, 1);
+    layout->addWidget(rowsArea_, 1);
     layout->addWidget(buildBottomStrip());
-    buildPopupMenu();
-    connect(rows_, &ResultsRows::contextMenuOnName, popup_,
-            [this](const QPoint& pos) { popup_->popup(pos); });
+    buildRowMenu();
+    connect(rows_, &ResultsRows::contextMenuOnName, rowMenu_,
+            [this](const QPoint& pos) { rowMenu_->popup(pos); });
 }
 
 QWidget* ResultsWindow::buildHeader() {
@@ -106,48 +122,39 @@ QWidget* ResultsWindow::buildFixedStrip() {
 }
 
 QWidget* ResultsWindow::buildBottomStrip() {
-    bottom_ = label(this, "Panel2", QString(), sizedFont(font(), 13, true),
-                    Qt::AlignRight | Qt::AlignVCenter);
-    bottom_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    bottom_->setFixedHeight(33);
-    // The buttons take the window's normal font, not the strip's bold caption font, and are
-    // wide enough for their longest caption; they stand left of the right-aligned caption.
+    bottomStrip_ = label(this, "Panel2", QString(), sizedFont(font(), 13, true),
+                         Qt::AlignRight | Qt::AlignVCenter);
+    bottomStrip_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bottomStrip_->setFixedHeight(33);
+    // The buttons take the window's normal font (set, not inherited from the strip's bold
+    // caption font); they stand left of the right-aligned caption.
+    const QFont buttonFont = sizedFont(font(), font().pointSize(), false);
     int left = 6;
-    const auto button = [this, &left](const char* name, const QStringList& captions, int width) {
-        auto* b = new QPushButton(captions.front(), bottom_);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFont(sizedFont(font(), font().pointSize(), false)); // set, not inherited
-        for (const QString& caption : captions) {
-            b->setText(caption);
-            width = std::max(width, b->sizeHint().width());
-        }
-        b->setText(captions.front());
-        b->setGeometry(left, 4, width, 25);
-        left += width + 6;
-        return b;
-    };
-    close_ = button("BitBtn1", {QStringLiteral("&Закрыть")}, 90);
-    fixButton_ = button("BitBtn2", {fixCaption, releaseCaption}, 130);
-    auto* detailed = button("BitBtn3", {QStringLiteral("Детальная оценка")}, 130);
-    connect(close_, &QPushButton::clicked, this, &ResultsWindow::BitBtn1Click);
-    connect(fixButton_, &QPushButton::clicked, this, &ResultsWindow::Lock1Click);
-    connect(detailed, &QPushButton::clicked, this, &ResultsWindow::N2Click);
-    return bottom_;
+    closeButton_ =
+        stripButton(bottomStrip_, buttonFont, "BitBtn1", {QStringLiteral("&Закрыть")}, 90, left);
+    fixButton_ =
+        stripButton(bottomStrip_, buttonFont, "BitBtn2", {fixCaption, releaseCaption}, 130, left);
+    auto* detailed = stripButton(bottomStrip_, buttonFont, "BitBtn3",
+                                 {QStringLiteral("Детальная оценка")}, 130, left);
+    connect(closeButton_, &QPushButton::clicked, this, &ResultsWindow::reject);
+    connect(fixButton_, &QPushButton::clicked, this, &ResultsWindow::toggleFixedRow);
+    connect(detailed, &QPushButton::clicked, this, &ResultsWindow::requestDetails);
+    return bottomStrip_;
 }
 
-void ResultsWindow::buildPopupMenu() {
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("PopupMenu1"));
-    lock_ = popup_->addAction(fixCaption, this, &ResultsWindow::Lock1Click);
-    lock_->setObjectName(QStringLiteral("Lock1"));
-    QAction* detailed =
-        popup_->addAction(QStringLiteral("Детальная оценка"), this, &ResultsWindow::N2Click);
+void ResultsWindow::buildRowMenu() {
+    rowMenu_ = new QMenu(this);
+    rowMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    fixAction_ = rowMenu_->addAction(fixCaption, this, &ResultsWindow::toggleFixedRow);
+    fixAction_->setObjectName(QStringLiteral("Lock1"));
+    QAction* detailed = rowMenu_->addAction(QStringLiteral("Детальная оценка"), this,
+                                            &ResultsWindow::requestDetails);
     detailed->setObjectName(QStringLiteral("N2"));
 }
 
 void ResultsWindow::fill(const kestrova::ResultsView& view) {
     view_ = view;
-    release();
+    releaseFixedRow();
     std::vector<ResultsRow> rows;
     rows.reserve(view.rows.size());
     for (const kestrova::ResultRow& r : view.rows)
@@ -157,8 +164,8 @@ void ResultsWindow::fill(const kestrova::ResultsView& view) {
                          r.feasible ? gauge_colors::feasible : gauge_colors::broken}});
     rows_->setRows(std::move(rows), view.showGauges);
     setWindowTitle(qtText(view.summaryCaption));
-    bottom_->setText(qtText(view.maximumText));
-    scrollBox_->verticalScrollBar()->setValue(0);
+    bottomStrip_->setText(qtText(view.maximumText));
+    rowsArea_->verticalScrollBar()->setValue(0);
 }
 
 void ResultsWindow::runModal() {
@@ -176,21 +183,21 @@ int ResultsWindow::selectedRow() const {
 }
 
 void ResultsWindow::setFixCaption(const QString& caption) {
-    lock_->setText(caption);
+    fixAction_->setText(caption);
     fixButton_->setText(caption);
 }
 
-void ResultsWindow::release() {
-    fixed_ = 0;
+void ResultsWindow::releaseFixedRow() {
+    fixedRow_ = 0;
     fixedName_->hide();
     fixedGauge_->hide();
     fixedTotal_->clear();
     setFixCaption(fixCaption);
 }
 
-void ResultsWindow::fix(int n) {
+void ResultsWindow::fixRow(int n) {
     const ResultsRow& row = rows_->row(n);
-    fixed_ = n;
+    fixedRow_ = n;
     // A long name is shown smaller, down to 10 points, and then shortened (its hint is whole).
     setFittedText(fixedName_, row.name, sizedFont(font(), 13, true), 10);
     fixedName_->show();
@@ -201,17 +208,17 @@ void ResultsWindow::fix(int n) {
     setFixCaption(releaseCaption);
 }
 
-void ResultsWindow::Lock1Click() {
-    if (fixed_ != 0) {
-        release();
+void ResultsWindow::toggleFixedRow() {
+    if (fixedRow_ != 0) {
+        releaseFixedRow();
     } else if (selectedRow() == 0) {
         dialogs().information(this, QStringLiteral("Вы должны выбрать альтернатииву"));
     } else {
-        fix(selectedRow());
+        fixRow(selectedRow());
     }
 }
 
-void ResultsWindow::N2Click() {
+void ResultsWindow::requestDetails() {
     if (selectedRow() == 0) {
         dialogs().information(this, QStringLiteral("Вы должны выбрать альтернатииву"));
         return;
@@ -219,12 +226,8 @@ void ResultsWindow::N2Click() {
     emit detailsRequested();
 }
 
-void ResultsWindow::BitBtn1Click() {
-    reject();
-}
-
 void ResultsWindow::reject() {
     emit reportAvailable();
-    close_->setFocus();
+    closeButton_->setFocus();
     KestrovaWindow::reject();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// ResultsWindow: the results window: the ranking of the last evaluation with bars against the
+// The results window: the ranking of the last evaluation with bars against the
 // attainable maximum, a strip that keeps one fixed row in sight while scrolling, and the way
 // to the detailed evaluation. The evaluation command fills it and shows it modally; closing it
 // makes the report available.
@@ -30,14 +30,15 @@ class ResultsWindow : public KestrovaWindow {
 
     const kestrova::ResultsView& view() const { return view_; }
     int selectedRow() const; // 0 when none
-    int fixedRow() const { return fixed_; }
+    int fixedRow() const { return fixedRow_; }
 
-    void Lock1Click(); // fix the selected row in the strip, or release the fixed one
-    void N2Click();    // the detailed evaluation of the selected row
-    void BitBtn1Click();
+    // Fixes the selected row in the strip, or releases the fixed one.
+    void toggleFixedRow();
+    // Asks for the detailed evaluation of the selected row (without one, says it is needed).
+    void requestDetails();
 
   public slots:
-    void reject() override; // Esc and the close box close like BitBtn1
+    void reject() override; // "&Закрыть", Esc and the close box
 
   signals:
     // The detailed evaluation of the selected row (there is one) is to be shown now.
@@ -49,21 +50,21 @@ class ResultsWindow : public KestrovaWindow {
     QWidget* buildHeader();
     QWidget* buildFixedStrip();
     QWidget* buildBottomStrip();
-    void buildPopupMenu();
-    void release();
-    void fix(int n);
+    void buildRowMenu();
+    void releaseFixedRow();
+    void fixRow(int n);
     void setFixCaption(const QString& caption);
 
     kestrova::ResultsView view_;
-    int fixed_ = 0;
+    int fixedRow_ = 0;
     ResultsRows* rows_ = nullptr;
-    QScrollArea* scrollBox_ = nullptr;
-    QLabel* fixedName_ = nullptr;      // Label4
-    Gauge* fixedGauge_ = nullptr;      // Gauge1
-    QLabel* fixedTotal_ = nullptr;     // Panel5
-    QLabel* bottom_ = nullptr;         // Panel2, its caption the maximum text
-    QPushButton* close_ = nullptr;     // BitBtn1
-    QPushButton* fixButton_ = nullptr; // BitBtn2
-    QMenu* popup_ = nullptr;           // PopupMenu1
-    QAction* lock_ = nullptr;          // Lock1
+    QScrollArea* rowsArea_ = nullptr;
+    QLabel* fixedName_ = nullptr;
+    Gauge* fixedGauge_ = nullptr;
+    QLabel* fixedTotal_ = nullptr;
+    QLabel* bottomStrip_ = nullptr; // its caption the maximum text
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* fixButton_ = nullptr;
+    QMenu* rowMenu_ = nullptr;
+    QAction* fixAction_ = nullptr;
 };

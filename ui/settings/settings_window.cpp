@@ -39,6 +39,17 @@ QToolButton* arrowButton(Qt::ArrowType arrow, const QString& name, QWidget* pare
     return button;
 }
 
+// The arrows of `spin` step `field` by `step`; a step that would leave the field's range is not
+// taken.
+void stepFieldBy(SpinButton* spin, QSpinBox* field, int step) {
+    const auto stepBy = [field](int change) {
+        const int value = field->value() + change;
+        if (value >= field->minimum() && value <= field->maximum()) field->setValue(value);
+    };
+    QObject::connect(spin, &SpinButton::upClicked, field, [stepBy, step] { stepBy(step); });
+    QObject::connect(spin, &SpinButton::downClicked, field, [stepBy, step] { stepBy(-step); });
+}
+
 } // namespace
 
 SpinButton::SpinButton(const QString& name, QWidget* parent) : QWidget(parent) {
@@ -61,143 +72,146 @@ SettingsWindow::SettingsWindow(Session& session, QWidget* parent)
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
+    pages_->addTab(buildGeneralPage(), QStringLiteral("Общие"));
+    pages_->addTab(buildReportPage(), QStringLiteral("Отчёт"));
 
-    auto* general = new QWidget(pages_);
-    general->setObjectName(QStringLiteral("TabSheet1"));
-    auto* generalLayout = new QVBoxLayout(general);
-    auto* autosaveRow = new QHBoxLayout();
-    checkBox1_ = new QCheckBox(QStringLiteral("Автосохранение каждые"), general);
-    checkBox1_->setObjectName(QStringLiteral("CheckBox1"));
-    connect(checkBox1_, &QCheckBox::clicked, this, &SettingsWindow::CheckBox1Click);
-    panel2_ = new QWidget(general);
-    panel2_->setObjectName(QStringLiteral("Panel2"));
-    auto* panelLayout = new QHBoxLayout(panel2_);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    minutes_ = numericField("CurrencyEdit1", kestrova::minAutosaveMinutes,
-                            kestrova::maxAutosaveMinutes, panel2_);
-    auto* minutesSpin = new SpinButton(QStringLiteral("RxSpinButton1"), panel2_);
-    connect(minutesSpin, &SpinButton::upClicked, this, [this] {
-        if (minutes_->value() + minutesStep <= kestrova::maxAutosaveMinutes)
-            minutes_->setValue(minutes_->value() + minutesStep);
-    });
-    connect(minutesSpin, &SpinButton::downClicked, this, [this] {
-        if (minutes_->value() - minutesStep >= kestrova::minAutosaveMinutes)
-            minutes_->setValue(minutes_->value() - minutesStep);
-    });
-    panelLayout->addWidget(minutes_);
-    panelLayout->addWidget(minutesSpin);
-    panelLayout->addWidget(new QLabel(QStringLiteral("мин."), panel2_));
-    autosaveRow->addWidget(checkBox1_);
-    autosaveRow->addWidget(panel2_);
-    autosaveRow->addStretch();
-    generalLayout->addLayout(autosaveRow);
-
-    checkBox2_ =
-        new QCheckBox(QStringLiteral("Находить парето-оптимальное множество альтернатив"), general);
-    checkBox2_->setObjectName(QStringLiteral("CheckBox2"));
-    checkBox2_->setToolTip(
-        QStringLiteral("Находить парето-оптимальное множество\nперед выводом результатов"));
-    generalLayout->addWidget(checkBox2_);
-    checkBox3_ = new QCheckBox(QStringLiteral("Подтверждение при выходе из программы"), general);
-    checkBox3_->setObjectName(QStringLiteral("CheckBox3"));
-    generalLayout->addWidget(checkBox3_);
-
-    auto* historyRow = new QHBoxLayout();
-    recentCount_ =
-        numericField("CurrencyEdit2", kestrova::minRecentFiles, kestrova::maxRecentFiles, general);
-    auto* countSpin = new SpinButton(QStringLiteral("RxSpinButton2"), general);
-    connect(countSpin, &SpinButton::upClicked, this, [this] {
-        if (recentCount_->value() < kestrova::maxRecentFiles)
-            recentCount_->setValue(recentCount_->value() + 1);
-    });
-    connect(countSpin, &SpinButton::downClicked, this, [this] {
-        if (recentCount_->value() > kestrova::minRecentFiles)
-            recentCount_->setValue(recentCount_->value() - 1);
-    });
-    auto* clearHistory = new QPushButton(QStringLiteral("&Удалить историю"), general);
-    clearHistory->setObjectName(QStringLiteral("Button3"));
-    clearHistory->setAutoDefault(false);
-    connect(clearHistory, &QPushButton::clicked, this, &SettingsWindow::clearHistoryRequested);
-    historyRow->addWidget(new QLabel(QStringLiteral("Помнить список из"), general));
-    historyRow->addWidget(recentCount_);
-    historyRow->addWidget(countSpin);
-    historyRow->addWidget(new QLabel(QStringLiteral("файлов"), general));
-    historyRow->addStretch();
-    historyRow->addWidget(clearHistory);
-    generalLayout->addLayout(historyRow);
-    generalLayout->addStretch();
-    pages_->addTab(general, QStringLiteral("Общие"));
-
-    auto* report = new QWidget(pages_);
-    report->setObjectName(QStringLiteral("TabSheet2"));
-    auto* reportLayout = new QVBoxLayout(report);
-    sections_ = new QListWidget(report);
-    sections_->setObjectName(QStringLiteral("CheckListBox1"));
-    for (const std::string& title : kestrova::reportSectionTitles()) {
-        auto* item = new QListWidgetItem(qtText(title), sections_);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        item->setCheckState(Qt::Checked);
-    }
-    // The list is as wide as its longest section title: no title is cut, no scroll bar.
-    sections_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sections_->setMinimumWidth(sections_->sizeHintForColumn(0) + 2 * sections_->frameWidth());
-    reportLayout->addWidget(sections_);
-    pages_->addTab(report, QStringLiteral("Отчёт"));
-
-    auto* apply = new QPushButton(QStringLiteral("&Применить"), this);
-    apply->setObjectName(QStringLiteral("Button1"));
-    apply->setDefault(true);
-    connect(apply, &QPushButton::clicked, this, &SettingsWindow::Button1Click);
-    auto* cancel = new QPushButton(QStringLiteral("&Отмена"), this);
-    cancel->setObjectName(QStringLiteral("Button2"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &SettingsWindow::reject);
-
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
-    layout->addLayout(buttons);
+    layout->addLayout(buildButtons());
     // A fixed size that holds every control at its natural size.
     setFixedSize(layout->sizeHint().expandedTo(QSize(430, 270)));
 
     showSettings(session_.settings);
 }
 
+QWidget* SettingsWindow::buildGeneralPage() {
+    auto* page = new QWidget(pages_);
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(buildAutosaveRow(page));
+    paretoFirstBox_ =
+        new QCheckBox(QStringLiteral("Находить парето-оптимальное множество альтернатив"), page);
+    paretoFirstBox_->setObjectName(QStringLiteral("CheckBox2"));
+    paretoFirstBox_->setToolTip(
+        QStringLiteral("Находить парето-оптимальное множество\nперед выводом результатов"));
+    layout->addWidget(paretoFirstBox_);
+    confirmExitBox_ = new QCheckBox(QStringLiteral("Подтверждение при выходе из программы"), page);
+    confirmExitBox_->setObjectName(QStringLiteral("CheckBox3"));
+    layout->addWidget(confirmExitBox_);
+    layout->addLayout(buildHistoryRow(page));
+    layout->addStretch();
+    return page;
+}
+
+QHBoxLayout* SettingsWindow::buildAutosaveRow(QWidget* page) {
+    autosaveBox_ = new QCheckBox(QStringLiteral("Автосохранение каждые"), page);
+    autosaveBox_->setObjectName(QStringLiteral("CheckBox1"));
+    connect(autosaveBox_, &QCheckBox::clicked, this, &SettingsWindow::enableMinutes);
+    minutesPanel_ = new QWidget(page);
+    minutesPanel_->setObjectName(QStringLiteral("Panel2"));
+    minutesField_ = numericField("CurrencyEdit1", kestrova::minAutosaveMinutes,
+                                 kestrova::maxAutosaveMinutes, minutesPanel_);
+    auto* minutesSpin = new SpinButton(QStringLiteral("RxSpinButton1"), minutesPanel_);
+    stepFieldBy(minutesSpin, minutesField_, minutesStep);
+    auto* panelLayout = new QHBoxLayout(minutesPanel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(minutesField_);
+    panelLayout->addWidget(minutesSpin);
+    panelLayout->addWidget(new QLabel(QStringLiteral("мин."), minutesPanel_));
+    auto* row = new QHBoxLayout();
+    row->addWidget(autosaveBox_);
+    row->addWidget(minutesPanel_);
+    row->addStretch();
+    return row;
+}
+
+QHBoxLayout* SettingsWindow::buildHistoryRow(QWidget* page) {
+    recentFilesField_ =
+        numericField("CurrencyEdit2", kestrova::minRecentFiles, kestrova::maxRecentFiles, page);
+    auto* countSpin = new SpinButton(QStringLiteral("RxSpinButton2"), page);
+    stepFieldBy(countSpin, recentFilesField_, 1);
+    auto* clearHistory = new QPushButton(QStringLiteral("&Удалить историю"), page);
+    clearHistory->setObjectName(QStringLiteral("Button3"));
+    clearHistory->setAutoDefault(false);
+    connect(clearHistory, &QPushButton::clicked, this, &SettingsWindow::clearHistoryRequested);
+    auto* row = new QHBoxLayout();
+    row->addWidget(new QLabel(QStringLiteral("Помнить список из"), page));
+    row->addWidget(recentFilesField_);
+    row->addWidget(countSpin);
+    row->addWidget(new QLabel(QStringLiteral("файлов"), page));
+    row->addStretch();
+    row->addWidget(clearHistory);
+    return row;
+}
+
+QWidget* SettingsWindow::buildReportPage() {
+    auto* page = new QWidget(pages_);
+    page->setObjectName(QStringLiteral("TabSheet2"));
+    sectionsList_ = new QListWidget(page);
+    sectionsList_->setObjectName(QStringLiteral("CheckListBox1"));
+    for (const std::string& title : kestrova::reportSectionTitles()) {
+        auto* item = new QListWidgetItem(qtText(title), sectionsList_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Checked);
+    }
+    // The list is as wide as its longest section title: no title is cut, no scroll bar.
+    sectionsList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sectionsList_->setMinimumWidth(sectionsList_->sizeHintForColumn(0) +
+                                   2 * sectionsList_->frameWidth());
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(sectionsList_);
+    return page;
+}
+
+QHBoxLayout* SettingsWindow::buildButtons() {
+    auto* apply = new QPushButton(QStringLiteral("&Применить"), this);
+    apply->setObjectName(QStringLiteral("Button1"));
+    apply->setDefault(true);
+    connect(apply, &QPushButton::clicked, this, &SettingsWindow::applyAndSave);
+    auto* cancel = new QPushButton(QStringLiteral("&Отмена"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &SettingsWindow::reject);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(apply);
+    buttons->addWidget(cancel);
+    return buttons;
+}
+
 void SettingsWindow::showSettings(const kestrova::Settings& settings) {
-    checkBox1_->setChecked(settings.autosave);
-    CheckBox1Click();
-    minutes_->setValue(settings.autosaveMinutes);
-    checkBox2_->setChecked(settings.paretoFirst);
-    checkBox3_->setChecked(settings.confirmExit);
-    recentCount_->setValue(settings.recentFiles);
+    autosaveBox_->setChecked(settings.autosave);
+    enableMinutes();
+    minutesField_->setValue(settings.autosaveMinutes);
+    paretoFirstBox_->setChecked(settings.paretoFirst);
+    confirmExitBox_->setChecked(settings.confirmExit);
+    recentFilesField_->setValue(settings.recentFiles);
     for (int i = 0; i < kestrova::reportSectionCount; ++i)
-        sections_->item(i)->setCheckState(settings.reportSections[i] ? Qt::Checked : Qt::Unchecked);
+        sectionsList_->item(i)->setCheckState(settings.reportSections[i] ? Qt::Checked
+                                                                         : Qt::Unchecked);
 }
 
 kestrova::Settings SettingsWindow::shownSettings() const {
     kestrova::Settings settings;
-    settings.autosave = checkBox1_->isChecked();
-    settings.autosaveMinutes = minutes_->value();
-    settings.paretoFirst = checkBox2_->isChecked();
-    settings.confirmExit = checkBox3_->isChecked();
-    settings.recentFiles = recentCount_->value();
+    settings.autosave = autosaveBox_->isChecked();
+    settings.autosaveMinutes = minutesField_->value();
+    settings.paretoFirst = paretoFirstBox_->isChecked();
+    settings.confirmExit = confirmExitBox_->isChecked();
+    settings.recentFiles = recentFilesField_->value();
     for (int i = 0; i < kestrova::reportSectionCount; ++i)
-        settings.reportSections[i] = sections_->item(i)->checkState() == Qt::Checked;
+        settings.reportSections[i] = sectionsList_->item(i)->checkState() == Qt::Checked;
     return settings;
 }
 
-void SettingsWindow::CheckBox1Click() {
-    panel2_->setEnabled(checkBox1_->isChecked());
+void SettingsWindow::enableMinutes() {
+    minutesPanel_->setEnabled(autosaveBox_->isChecked());
 }
 
 void SettingsWindow::putIntoEffect() {
     emit settingsApplied(session_.settings);
 }
 
-void SettingsWindow::FormCreate() {
+kestrova::Settings SettingsWindow::readOptionsFile() {
     kestrova::Settings settings;
     kestrova::SealedRead read;
     const kestrova::Status status =
@@ -214,13 +228,17 @@ void SettingsWindow::FormCreate() {
         removeProgramFile(session_, optionsName);
         settings = kestrova::Settings();
     }
-    session_.settings = settings;
-    showSettings(settings);
+    return settings;
+}
+
+void SettingsWindow::loadSettings() {
+    session_.settings = readOptionsFile();
+    showSettings(session_.settings);
     putIntoEffect();
     pages_->setCurrentIndex(0);
 }
 
-void SettingsWindow::Button1Click() {
+void SettingsWindow::applyAndSave() {
     session_.settings = shownSettings();
     const kestrova::Status written =
         writeSideFile(session_, optionsName, kestrova::optionsText(session_.settings));
@@ -234,6 +252,6 @@ void SettingsWindow::Button1Click() {
 }
 
 void SettingsWindow::reject() {
-    FormCreate();
+    loadSettings();
     KestrovaWindow::reject();
 }

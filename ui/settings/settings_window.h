@@ -1,5 +1,5 @@
 #pragma once
-// SettingsWindow: the settings window ("Настройка"). Its controls show the settings in effect
+// The settings window ("Настройка"). Its controls show the settings in effect
 // (Session::settings); "&Применить" writes them to Options.res and puts them into effect,
 // "&Отмена", Esc and the close box put back those of Options.res (or the defaults).
 
@@ -8,10 +8,10 @@
 #include "settings/settings.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QListWidget;
 class QSpinBox;
 class QTabWidget;
-class QToolButton;
 class QWidget;
 
 // A pair of up and down arrow buttons beside a numeric field.
@@ -32,7 +32,7 @@ class SettingsWindow : public KestrovaWindow {
 
     // Reads Options.res (a damaged one is reported and deleted) or takes the defaults, shows
     // them and puts them into effect. Runs at start-up and again on cancelling.
-    void FormCreate();
+    void loadSettings();
 
     void reject() override; // "&Отмена", Esc and the close box
 
@@ -45,18 +45,26 @@ class SettingsWindow : public KestrovaWindow {
     void clearHistoryRequested();
 
   private:
-    void Button1Click(); // "&Применить"
-    void CheckBox1Click();
+    QWidget* buildGeneralPage();
+    QHBoxLayout* buildAutosaveRow(QWidget* page);
+    QHBoxLayout* buildHistoryRow(QWidget* page);
+    QWidget* buildReportPage();
+    QHBoxLayout* buildButtons();
+    // The settings of Options.res, or the defaults when it is missing, refused or damaged
+    // (a damaged one is reported and deleted).
+    kestrova::Settings readOptionsFile();
+    void applyAndSave();  // "&Применить"
+    void enableMinutes(); // the minutes take input only with autosave on
     void showSettings(const kestrova::Settings& settings);
     kestrova::Settings shownSettings() const;
     void putIntoEffect();
 
     QTabWidget* pages_ = nullptr;
-    QCheckBox* checkBox1_ = nullptr; // autosave
-    QCheckBox* checkBox2_ = nullptr; // Pareto set first
-    QCheckBox* checkBox3_ = nullptr; // confirm exit
-    QWidget* panel2_ = nullptr;
-    QSpinBox* minutes_ = nullptr;     // CurrencyEdit1
-    QSpinBox* recentCount_ = nullptr; // CurrencyEdit2
-    QListWidget* sections_ = nullptr; // CheckListBox1
+    QCheckBox* autosaveBox_ = nullptr;
+    QCheckBox* paretoFirstBox_ = nullptr;
+    QCheckBox* confirmExitBox_ = nullptr;
+    QWidget* minutesPanel_ = nullptr;
+    QSpinBox* minutesField_ = nullptr;
+    QSpinBox* recentFilesField_ = nullptr;
+    QListWidget* sectionsList_ = nullptr;
 };
