@@ -1,13 +1,13 @@
 #include "model/codepage.h"
 #include "model/rules_table.h"
 #include "scripted_dialogs.h"
-#include "ui/app/main_window.h"
-#include "ui/app/program_windows.h"
 #include "ui/common/qt_text.h"
 #include "ui/rules/rule_editor.h"
 #include "ui/rules/rules_list.h"
 #include "ui/session/session.h"
+#include "window_test.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -18,7 +18,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 using Kind = ScriptedDialogs::Kind;
 using kestrova::cp;
@@ -47,15 +46,15 @@ void runModal(QDialog* window, const std::function<void()>& act,
 class RulesTest : public QObject {
     Q_OBJECT
 
+    // The two windows alone over their session: the list creates and changes rules through the
+    // editor.
     struct Program {
         Session session;
-        ProgramWindows forms;
-        std::unique_ptr<MainWindow> main;
+        RuleEditor editor{session, nullptr};
+        RulesList list{session, editor, nullptr};
 
         Program() {
             session.decimalSeparator = ',';
-            createProgramWindows(session, forms);
-            main.reset(forms.mainWindow);
             kestrova::Task& task = session.task;
             addCriterion("Цена", "Ч", "");
             addCriterion("Экран", "Г", "");
@@ -79,25 +78,22 @@ class RulesTest : public QObject {
             record.category = cp(category);
         }
 
-        template <typename T> T* editor(const char* name) const {
-            return forms.ruleEditor->findChild<T*>(QString::fromLatin1(name));
-        }
-        template <typename T> T* list(const char* name) const {
-            return forms.rulesList->findChild<T*>(QString::fromLatin1(name));
-        }
         void pick(const char* box, const char* utf8Text) const {
-            QComboBox* combo = editor<QComboBox>(box);
-            QVERIFY(combo);
+            QComboBox* combo = control<QComboBox>(&editor, box);
             const int index = combo->findText(QString::fromUtf8(utf8Text));
             QVERIFY2(index >= 0, utf8Text);
             combo->setCurrentIndex(index);
             emit combo->activated(index);
         }
         void name(const char* utf8Name) const {
-            editor<QLineEdit>("Edit1")->setText(QString::fromUtf8(utf8Name));
+            control<QLineEdit>(&editor, "Edit1")->setText(QString::fromUtf8(utf8Name));
         }
-        void ok() const { QTest::mouseClick(editor<QPushButton>("BitBtn1"), Qt::LeftButton); }
-        void cancel() const { QTest::mouseClick(editor<QPushButton>("BitBtn2"), Qt::LeftButton); }
+        void ok() const {
+            QTest::mouseClick(control<QPushButton>(&editor, "BitBtn1"), Qt::LeftButton);
+        }
+        void cancel() const {
+            QTest::mouseClick(control<QPushButton>(&editor, "BitBtn2"), Qt::LeftButton);
+        }
 
         // A weighted simple rule on "Цена": Желательно Меньше `value`, weight 40.
         void composePriceRule(const char* ruleName, double value) const {
@@ -105,15 +101,14 @@ class RulesTest : public QObject {
             pick("ComboBox1", "Цена");
             pick("ComboBox2", "Желательно");
             pick("ComboBox3", "Меньше");
-            editor<QDoubleSpinBox>("CurrencyEdit1")->setValue(value);
-            editor<QDoubleSpinBox>("CurrencyEdit3")->setValue(40);
+            control<QDoubleSpinBox>(&editor, "CurrencyEdit1")->setValue(value);
+            control<QDoubleSpinBox>(&editor, "CurrencyEdit3")->setValue(40);
         }
         void createRule(RuleKind kind, const std::function<void()>& act) {
-            runModal(forms.ruleEditor, act, [this, kind] { forms.ruleEditor->createRule(kind); });
+            runModal(&editor, act, [this, kind] { editor.createRule(kind); });
         }
         void editRule(kestrova::Rule& rule, int firstRow, const std::function<void()>& act) {
-            runModal(forms.ruleEditor, act,
-                     [this, &rule, firstRow] { forms.ruleEditor->editRule(rule, firstRow); });
+            runModal(&editor, act, [this, &rule, firstRow] { editor.editRule(rule, firstRow); });
         }
         void createPriceRule(const char* ruleName, double value) {
             createRule(RuleKind::Simple, [&] {
@@ -124,7 +119,8 @@ class RulesTest : public QObject {
 
         QString cell(int row, int col) const { return qtText(session.task.rules.cell(row, col)); }
         QString shown(int row, int col) const {
-            const QTableWidgetItem* item = list<QTableWidget>("StringGrid1")->item(row - 1, col);
+            const QTableWidgetItem* item =
+                control<QTableWidget>(&list, "StringGrid1")->item(row - 1, col);
             return item ? item->text() : QString();
         }
     };
@@ -132,28 +128,27 @@ class RulesTest : public QObject {
     // Runs the rules list with `act` inside it and closes it afterwards.
     static void inRulesList(Program& p, const std::function<void()>& act) {
         runModal(
-            p.forms.rulesList,
+            &p.list,
             [&] {
                 act();
-                QTest::mouseClick(p.list<QPushButton>("BitBtn2"), Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(&p.list, "BitBtn2"), Qt::LeftButton);
             },
-            [&p] { p.forms.rulesList->exec(); });
+            [&p] { p.list.exec(); });
     }
     // Triggers `action` of the rules list, with `inEditor` run inside the editor it opens.
     static void trigger(Program& p, const char* action, const std::function<void()>& inEditor) {
-        QAction* item = p.forms.rulesList->findChild<QAction*>(QString::fromLatin1(action));
-        QVERIFY(item);
-        QTimer::singleShot(0, p.forms.ruleEditor, [&p, inEditor] {
+        QAction* item = control<QAction>(&p.list, action);
+        QTimer::singleShot(0, &p.editor, [&p, inEditor] {
             inEditor();
-            if (p.forms.ruleEditor->isVisible()) {
+            if (p.editor.isVisible()) {
                 QTest::qFail("the editor stayed open", __FILE__, __LINE__);
-                p.forms.ruleEditor->done(0);
+                p.editor.done(0);
             }
         });
         item->trigger();
     }
     static void selectRow(Program& p, int row) {
-        p.list<QTableWidget>("StringGrid1")->setCurrentCell(row - 1, 1);
+        control<QTableWidget>(&p.list, "StringGrid1")->setCurrentCell(row - 1, 1);
     }
 
   private slots:
@@ -162,25 +157,23 @@ class RulesTest : public QObject {
         Program p;
         inRulesList(p, [&] {
             trigger(p, "Simplerule1", [&] {
-                QCOMPARE(p.forms.ruleEditor->windowTitle(),
-                         QStringLiteral("Создание простого правила"));
+                QCOMPARE(p.editor.windowTitle(), QStringLiteral("Создание простого правила"));
                 p.composePriceRule("Дешевле", 1500);
                 p.ok();
             });
             QCOMPARE(p.session.task.rules.rowCount(), 3);
             trigger(p, "IfThenrule1", [&] {
-                QCOMPARE(p.forms.ruleEditor->windowTitle(),
-                         QStringLiteral("Создание продукционного правила"));
-                QVERIFY(p.editor<QComboBox>("ComboBox2")->isHidden());
+                QCOMPARE(p.editor.windowTitle(), QStringLiteral("Создание продукционного правила"));
+                QVERIFY(control<QComboBox>(&p.editor, "ComboBox2")->isHidden());
                 p.name("Экран и поставщик");
                 p.pick("ComboBox1", "Экран");
                 p.pick("ComboBox3", "Больше");
-                p.editor<QSlider>("TrackBar1")->setValue(70);
-                QCOMPARE(p.editor<QLabel>("Label4")->text(), QStringLiteral("70"));
+                control<QSlider>(&p.editor, "TrackBar1")->setValue(70);
+                QCOMPARE(control<QLabel>(&p.editor, "Label4")->text(), QStringLiteral("70"));
                 p.pick("ComboBox5", "Поставщик");
                 p.pick("ComboBox6", "Должен быть");
                 p.pick("ComboBox7", "Равен");
-                QVERIFY(p.editor<QWidget>("Panel9")->isHidden());
+                QVERIFY(control<QWidget>(&p.editor, "Panel9")->isHidden());
                 p.pick("ComboBox8", "Допустимый");
                 p.ok();
             });
@@ -218,21 +211,20 @@ class RulesTest : public QObject {
         inRulesList(p, [&] {
             selectRow(p, 4); // the weight row of "B"
             trigger(p, "N4", [&] {
-                QCOMPARE(p.forms.ruleEditor->windowTitle(),
-                         QStringLiteral("Изменение простого правила"));
-                QCOMPARE(p.editor<QLineEdit>("Edit1")->text(), QStringLiteral("B"));
-                QCOMPARE(p.editor<QDoubleSpinBox>("CurrencyEdit1")->value(), 1000.0);
+                QCOMPARE(p.editor.windowTitle(), QStringLiteral("Изменение простого правила"));
+                QCOMPARE(control<QLineEdit>(&p.editor, "Edit1")->text(), QStringLiteral("B"));
+                QCOMPARE(control<QDoubleSpinBox>(&p.editor, "CurrencyEdit1")->value(), 1000.0);
                 p.name("A");
                 p.ok();
                 QCOMPARE(dialogs.lastText(),
                          QStringLiteral("Правило с таким названием уже существует"));
-                QVERIFY(p.forms.ruleEditor->isVisible());
+                QVERIFY(p.editor.isVisible());
                 p.name("");
                 p.ok();
                 QCOMPARE(dialogs.lastText(), QStringLiteral("Необходимо ввести название правила"));
                 p.name("a"); // differs from "A" in letter case only
                 p.pick("ComboBox2", "Должен быть");
-                QVERIFY(p.editor<QWidget>("Panel9")->isHidden());
+                QVERIFY(control<QWidget>(&p.editor, "Panel9")->isHidden());
                 p.ok();
             });
         });
@@ -242,7 +234,7 @@ class RulesTest : public QObject {
         const kestrova::Rule& changed = p.session.task.ruleList.front();
         QCOMPARE(qtText(changed.name), QStringLiteral("a"));
         QCOMPARE(changed.weight, 40);
-        QVERIFY(!p.forms.ruleEditor->editMode());
+        QVERIFY(!p.editor.editMode());
     }
 
     void creatingAndCancellingLeavesTheTaskAsItWas() {
@@ -269,7 +261,7 @@ class RulesTest : public QObject {
         p.createPriceRule("B", 1000);
         inRulesList(p, [&] {
             selectRow(p, 2);
-            QTest::mouseClick(p.list<QPushButton>("BitBtn3"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(&p.list, "BitBtn3"), Qt::LeftButton);
             QCOMPARE(p.shown(1, 0), QStringLiteral("B"));
         });
         QCOMPARE(p.session.task.rules.rowCount(), 3);
@@ -279,9 +271,7 @@ class RulesTest : public QObject {
         rules.setRowCount(1 + 2 * 255);
         for (int r = 0; r < 255; ++r)
             rules.setCell(1 + 2 * r, 0, "R" + std::to_string(r));
-        inRulesList(p, [&] {
-            p.forms.rulesList->findChild<QAction*>(QStringLiteral("Simplerule1"))->trigger();
-        });
+        inRulesList(p, [&] { control<QAction>(&p.list, "Simplerule1")->trigger(); });
         QCOMPARE(dialogs.lastText(),
                  QStringLiteral("Извините, но данная версия поддерживает только 255 правил"));
     }
@@ -302,8 +292,9 @@ class RulesTest : public QObject {
 
         rule.value = 50; // no word of that weight: the word stays unmatched
         p.editRule(rule, 1, [&] {
-            QCOMPARE(p.editor<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Поставщик"));
-            QCOMPARE(p.editor<QComboBox>("ComboBox4")->currentIndex(), -1);
+            QCOMPARE(control<QComboBox>(&p.editor, "ComboBox1")->currentText(),
+                     QStringLiteral("Поставщик"));
+            QCOMPARE(control<QComboBox>(&p.editor, "ComboBox4")->currentIndex(), -1);
             p.cancel();
         });
 
@@ -311,7 +302,7 @@ class RulesTest : public QObject {
         dialogs.expect(Kind::Information).expect(Kind::Information);
         findCriterion(p.session.task, cp("Поставщик"))->category.clear();
         p.editRule(rule, 1, [&] {
-            QCOMPARE(p.editor<QComboBox>("ComboBox1")->currentIndex(), -1);
+            QCOMPARE(control<QComboBox>(&p.editor, "ComboBox1")->currentIndex(), -1);
             p.ok();
             QCOMPARE(dialogs.lastText(), QStringLiteral("Необходимо выбрать критерий"));
             p.cancel();

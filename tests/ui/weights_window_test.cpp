@@ -1,18 +1,16 @@
 #include "model/codepage.h"
 #include "model/weights.h"
 #include "scripted_dialogs.h"
-#include "ui/app/main_window.h"
-#include "ui/app/program_windows.h"
 #include "ui/session/session.h"
 #include "ui/weights/preference_picker.h"
 #include "ui/weights/weights_window.h"
+#include "window_test.h"
 
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 using Kind = ScriptedDialogs::Kind;
 
@@ -20,14 +18,13 @@ using Kind = ScriptedDialogs::Kind;
 class WeightsWindowTest : public QObject {
     Q_OBJECT
 
+    // The window alone with its picker over a session of its own.
     struct Program {
         Session session;
-        ProgramWindows forms;
-        std::unique_ptr<MainWindow> main;
+        WeightsWindow window{session, nullptr};
+        PreferencePicker* picker = window.picker();
 
         explicit Program(int criteria) {
-            createProgramWindows(session, forms);
-            main.reset(forms.mainWindow);
             kestrova::StringGrid& table = session.task.criteria;
             table.setRowCount(criteria + 1);
             for (int r = 1; r <= criteria; ++r) {
@@ -36,15 +33,9 @@ class WeightsWindowTest : public QObject {
             }
             kestrova::sizeComparisonMatrix(session.task.comparisons, table);
         }
-        QTableWidget* matrix() const {
-            return forms.weightsWindow->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
-        }
-        QTableWidget* scale() const {
-            return forms.preferencePicker->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
-        }
-        QPushButton* button(const char* name) const {
-            return forms.weightsWindow->findChild<QPushButton*>(QString::fromLatin1(name));
-        }
+        QTableWidget* matrix() const { return control<QTableWidget>(&window, "StringGrid1"); }
+        QTableWidget* scale() const { return control<QTableWidget>(picker, "StringGrid1"); }
+        QPushButton* button(const char* name) const { return control<QPushButton>(&window, name); }
         QString weight(int row) const {
             return QString::fromStdString(session.task.criteria.cell(row, 2));
         }
@@ -58,14 +49,14 @@ class WeightsWindowTest : public QObject {
         }
         // Runs the window modally with `act` inside it; the window must close by itself.
         void run(const std::function<void()>& act) {
-            QTimer::singleShot(0, forms.weightsWindow, [this, act] {
+            QTimer::singleShot(0, &window, [this, act] {
                 act();
-                if (forms.weightsWindow->isVisible()) {
+                if (window.isVisible()) {
                     QTest::qFail("the window stayed open", __FILE__, __LINE__);
-                    forms.weightsWindow->done(0);
+                    window.done(0);
                 }
             });
-            forms.weightsWindow->exec();
+            window.exec();
         }
     };
 
@@ -109,7 +100,7 @@ class WeightsWindowTest : public QObject {
         Program p(criteria);
         p.run([&] {
             QVERIFY(p.matrix() && p.scale() && p.button("BitBtn2"));
-            QVERIFY(p.forms.preferencePicker->isVisible());
+            QVERIFY(p.picker->isVisible());
             const int n = criteria;
             int k = 0;
             for (int i = 1; i <= n; ++i)
@@ -121,7 +112,7 @@ class WeightsWindowTest : public QObject {
         QCOMPARE(dialogs.lastText(), ratio);
         for (int r = 1; r <= criteria; ++r)
             QCOMPARE(p.weight(r), weights[r - 1]);
-        QVERIFY(!p.forms.preferencePicker->isVisible());
+        QVERIFY(!p.picker->isVisible());
     }
 
     void choosingWritesTheStepAndItsReciprocalOnlyAboveTheDiagonal() {
@@ -156,7 +147,7 @@ class WeightsWindowTest : public QObject {
         p.run([&] {
             fill(p, {9, -9, 9});
             QTest::mouseClick(p.button("BitBtn2"), Qt::LeftButton);
-            QVERIFY(p.forms.weightsWindow->isVisible()); // No keeps the window open
+            QVERIFY(p.window.isVisible()); // No keeps the window open
             QTest::mouseClick(p.button("BitBtn1"), Qt::LeftButton);
         });
         QCOMPARE(dialogs.texts().first(),
@@ -173,7 +164,7 @@ class WeightsWindowTest : public QObject {
         p.run([&] {
             p.choose(1, 2, 3, 1);
             QTest::keyClick(p.scale(), Qt::Key_Escape); // Esc in the picker closes as "&Закрыть"
-            QTRY_VERIFY(!p.forms.weightsWindow->isVisible()); // once the key's handling has ended
+            QTRY_VERIFY(!p.window.isVisible());         // once the key's handling has ended
         });
         QCOMPARE(dialogs.lastText(),
                  QStringLiteral("Необходимо ввести все значения\nнад главной диагональю"));

@@ -78,6 +78,16 @@ void keepPlaceWhenHidden(QWidget* widget) {
     widget->setSizePolicy(policy);
 }
 
+// The names of the criteria table, sorted, for the criterion boxes.
+QStringList sortedCriterionNames(const kestrova::Task& task) {
+    std::vector<std::string> sorted;
+    const kestrova::StringGrid& criteria = task.criteria;
+    for (int r = 1; r < criteria.rowCount(); ++r)
+        sorted.push_back(criteria.cell(r, kestrova::critNameCol));
+    kestrova::sortNames(sorted);
+    return qtTexts(sorted);
+}
+
 // The width of a drop-down list wide enough for each of `texts`.
 int choiceWidth(const QWidget* window, const QStringList& texts) {
     QComboBox probe;
@@ -128,7 +138,23 @@ RuleEditor::RuleEditor(Session& session, QWidget* parent) : KestrovaWindow(sessi
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
 
     const Columns columns = measureColumns();
+    QHBoxLayout* nameRow = buildNameRow();
+    QGridLayout* grid = buildRuleGrid(columns);
+    QHBoxLayout* buttons = buildButtons();
 
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(nameRow);
+    layout->addSpacing(4);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connectRow(firstRow_);
+    connectRow(thenRow_);
+}
+
+QHBoxLayout* RuleEditor::buildNameRow() {
     nameBox_ = new QLineEdit(this);
     nameBox_->setObjectName(QStringLiteral("Edit1"));
     nameBox_->setToolTip(QStringLiteral("Название правила"));
@@ -136,44 +162,59 @@ RuleEditor::RuleEditor(Session& session, QWidget* parent) : KestrovaWindow(sessi
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("Название правила"), this));
     nameRow->addWidget(nameBox_, 1);
+    return nameRow;
+}
 
-    // The title line over the columns. Over the requirement column stands the first row's
-    // label, or, for a production rule, whose first row has no requirement, the "То" row's.
+// The title line, the first row ("Если" for a production rule), the "То" row and the weight row.
+QGridLayout* RuleEditor::buildRuleGrid(const Columns& columns) {
     auto* grid = new QGridLayout;
     columns.apply(grid);
+    buildTitleLine(grid);
+    ifLabel_ = boldLabel(QStringLiteral("Если"), this);
+    ifLabel_->setObjectName(QStringLiteral("Label1"));
+    keepPlaceWhenHidden(ifLabel_);
+    grid->addWidget(ifLabel_, 1, 0);
+    buildRow(firstRow_,
+             {"ComboBox1", "ComboBox2", "ComboBox3", "Panel4", "CurrencyEdit1", "Panel5",
+              "ComboBox4", "Panel10", "TrackBar1", "Label4"},
+             columns, this, grid, 1);
+    keepPlaceWhenHidden(firstRow_.requirement);
+    buildThenRow(columns, grid);
+    buildWeightRow(columns, grid);
+    return grid;
+}
+
+// The titles over the columns. Over the requirement column stands the first row's label, or,
+// for a production rule, whose first row has no requirement, the "То" row's.
+void RuleEditor::buildTitleLine(QGridLayout* grid) {
     grid->addWidget(columnTitle(QStringLiteral("Критерий"), this), 0, 1);
-    first_.requirementLabel = columnTitle(QStringLiteral("Оператор\nтребования"), this);
-    first_.requirementLabel->setObjectName(QStringLiteral("Label8"));
-    keepPlaceWhenHidden(first_.requirementLabel);
-    grid->addWidget(first_.requirementLabel, 0, 2);
+    firstRow_.requirementLabel = columnTitle(QStringLiteral("Оператор\nтребования"), this);
+    firstRow_.requirementLabel->setObjectName(QStringLiteral("Label8"));
+    keepPlaceWhenHidden(firstRow_.requirementLabel);
+    grid->addWidget(firstRow_.requirementLabel, 0, 2);
     thenRequirementTitle_ = columnTitle(QStringLiteral("Оператор\nтребования"), this);
     thenRequirementTitle_->setObjectName(QStringLiteral("ThenRequirementTitle"));
     keepPlaceWhenHidden(thenRequirementTitle_);
     grid->addWidget(thenRequirementTitle_, 0, 2);
     grid->addWidget(columnTitle(QStringLiteral("Оператор\nсравнения"), this), 0, 3);
     grid->addWidget(columnTitle(QStringLiteral("Значение"), this), 0, 4);
+}
 
-    ifLabel_ = boldLabel(QStringLiteral("Если"), this);
-    ifLabel_->setObjectName(QStringLiteral("Label1"));
-    keepPlaceWhenHidden(ifLabel_);
-    grid->addWidget(ifLabel_, 1, 0);
-    buildRow(first_,
-             {"ComboBox1", "ComboBox2", "ComboBox3", "Panel4", "CurrencyEdit1", "Panel5",
-              "ComboBox4", "Panel10", "TrackBar1", "Label4"},
-             columns, this, grid, 1);
-    keepPlaceWhenHidden(first_.requirement);
-
+void RuleEditor::buildThenRow(const Columns& columns, QGridLayout* grid) {
     thenPanel_ = new QWidget(this);
     thenPanel_->setObjectName(QStringLiteral("Panel6"));
     auto* thenGrid = new QGridLayout(thenPanel_);
     columns.apply(thenGrid);
     thenGrid->addWidget(boldLabel(QStringLiteral("То"), thenPanel_), 0, 0);
-    buildRow(then_,
+    buildRow(thenRow_,
              {"ComboBox5", "ComboBox6", "ComboBox7", "Panel7", "CurrencyEdit2", "Panel8",
               "ComboBox8", "Panel11", "TrackBar2", "Label5"},
              columns, thenPanel_, thenGrid, 0);
     grid->addWidget(thenPanel_, 2, 0, 1, 5);
+}
 
+// The weight row appears and goes with the requirement chosen; its place stays.
+void RuleEditor::buildWeightRow(const Columns& columns, QGridLayout* grid) {
     weightPanel_ = new QWidget(this);
     weightPanel_->setObjectName(QStringLiteral("Panel9"));
     weightBox_ = numberBox(QStringLiteral("CurrencyEdit3"), 0, weightPanel_);
@@ -185,36 +226,27 @@ RuleEditor::RuleEditor(Session& session, QWidget* parent) : KestrovaWindow(sessi
     weightRow->addWidget(new QLabel(QStringLiteral("Вес правила"), weightPanel_));
     weightRow->addWidget(weightBox_);
     weightRow->addStretch(1);
-    // The weight row appears and goes with the requirement chosen; its place stays.
     keepPlaceWhenHidden(weightPanel_);
     grid->addWidget(weightPanel_, 3, 1, 1, 4);
+}
 
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Отмена"), this);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &RuleEditor::confirm);
-    connect(cancel, &QPushButton::clicked, this, &RuleEditor::reject);
-    // The free width of the bar in quarters: one before "&Ok", two between, one after.
+// The free width of the bar in quarters: one before "&Ok", two between, one after.
+QHBoxLayout* RuleEditor::buildButtons() {
+    auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setObjectName(QStringLiteral("BitBtn1"));
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Отмена"), this);
+    cancelButton->setObjectName(QStringLiteral("BitBtn2"));
+    cancelButton->setAutoDefault(false);
+    connect(okButton, &QPushButton::clicked, this, &RuleEditor::saveRule);
+    connect(cancelButton, &QPushButton::clicked, this, &RuleEditor::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ok);
+    buttons->addWidget(okButton);
     buttons->addStretch(2);
-    buttons->addWidget(cancel);
+    buttons->addWidget(cancelButton);
     buttons->addStretch(1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
-    layout->addSpacing(4);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connectRow(first_);
-    connectRow(then_);
+    return buttons;
 }
 
 RuleEditor::Columns RuleEditor::measureColumns() const {
@@ -266,11 +298,22 @@ void RuleEditor::buildRow(Row& row, const RowNames& names, const Columns& column
     fix(row.requirement, 2);
     fix(row.comparison, 3);
 
-    // The three value controls share the value column; one of them is shown at a time.
+    buildValueControls(row, names, columns, parent);
+
+    grid->addWidget(row.criterion, gridRow, 1);
+    grid->addWidget(row.requirement, gridRow, 2);
+    grid->addWidget(row.comparison, gridRow, 3);
+    for (QWidget* panel : {row.numberPanel, row.wordPanel, row.trackPanel})
+        grid->addWidget(panel, gridRow, 4);
+}
+
+// The three value controls share the value column; one of them is shown at a time.
+void RuleEditor::buildValueControls(Row& row, const RowNames& names, const Columns& columns,
+                                    QWidget* parent) {
     const auto valuePanel = [&](const char* name) {
         auto* panel = new QWidget(parent);
         panel->setObjectName(QString::fromLatin1(name));
-        fix(panel, 4);
+        panel->setFixedSize(columns.widths[4], columns.height);
         auto* layout = new QHBoxLayout(panel);
         layout->setContentsMargins(0, 0, 0, 0);
         return layout;
@@ -300,19 +343,13 @@ void RuleEditor::buildRow(Row& row, const RowNames& names, const Columns& column
         row.trackLabel->fontMetrics().horizontalAdvance(QStringLiteral("100")) + 2);
     trackLayout->addWidget(row.track, 1);
     trackLayout->addWidget(row.trackLabel);
-
-    grid->addWidget(row.criterion, gridRow, 1);
-    grid->addWidget(row.requirement, gridRow, 2);
-    grid->addWidget(row.comparison, gridRow, 3);
-    for (QWidget* panel : {row.numberPanel, row.wordPanel, row.trackPanel})
-        grid->addWidget(panel, gridRow, 4);
 }
 
 void RuleEditor::connectRow(Row& row) {
     connect(row.criterion, &QComboBox::activated, this,
-            [this, &row] { chooseCriterion(row, Report::AfterInput); });
+            [this, &row] { applyCriterion(row, Report::AfterInput); });
     connect(row.requirement, &QComboBox::activated, this,
-            [this, &row] { chooseRequirement(row.requirement); });
+            [this, &row] { updateWeightRow(row.requirement); });
     connect(row.words, &QComboBox::activated, this, [&row] {
         row.words->setToolTip(QStringLiteral("Значение:\n") + row.words->currentText());
     });
@@ -321,31 +358,31 @@ void RuleEditor::connectRow(Row& row) {
 }
 
 bool RuleEditor::createRule(RuleKind kind) {
-    edited_ = nullptr;
-    editedFirstRow_ = 0;
+    editedRule_ = nullptr;
+    editedTableRow_ = 0;
     editMode_ = false;
     setWindowTitle(kind == RuleKind::Simple ? QStringLiteral("Создание простого правила")
                                             : QStringLiteral("Создание продукционного правила"));
-    prepare(kind);
+    resetFor(kind);
     return exec() == QDialog::Accepted;
 }
 
 bool RuleEditor::editRule(kestrova::Rule& rule, int firstRow) {
-    edited_ = &rule;
-    editedFirstRow_ = firstRow;
+    editedRule_ = &rule;
+    editedTableRow_ = firstRow;
     const bool production = rule.isProduction();
-    prepare(production ? RuleKind::Production : RuleKind::Simple);
+    resetFor(production ? RuleKind::Production : RuleKind::Simple);
     if (production) {
         setWindowTitle(QStringLiteral("Изменение продукционного правила"));
-        loadRow(first_, rule.ifCriterion, rule.ifComparison, rule.ifValue);
-        loadRow(then_, rule.criterion, rule.comparison, rule.value);
-        selectText(then_.requirement, rule.requirement);
-        chooseRequirement(then_.requirement);
+        loadRow(firstRow_, rule.ifCriterion, rule.ifComparison, rule.ifValue);
+        loadRow(thenRow_, rule.criterion, rule.comparison, rule.value);
+        selectText(thenRow_.requirement, rule.requirement);
+        updateWeightRow(thenRow_.requirement);
     } else {
         setWindowTitle(QStringLiteral("Изменение простого правила"));
-        loadRow(first_, rule.criterion, rule.comparison, rule.value);
-        selectText(first_.requirement, rule.requirement);
-        chooseRequirement(first_.requirement);
+        loadRow(firstRow_, rule.criterion, rule.comparison, rule.value);
+        selectText(firstRow_.requirement, rule.requirement);
+        updateWeightRow(firstRow_.requirement);
     }
     nameBox_->setText(qtText(rule.name));
     if (!weightPanel_->isHidden()) weightBox_->setValue(rule.weight);
@@ -361,31 +398,24 @@ void RuleEditor::showEvent(QShowEvent* event) {
 // Closing by any means ends edit mode and lets go of the rule under edit.
 void RuleEditor::done(int result) {
     editMode_ = false;
-    edited_ = nullptr;
-    editedFirstRow_ = 0;
+    editedRule_ = nullptr;
+    editedTableRow_ = 0;
     KestrovaWindow::done(result);
 }
 
 // The window for a rule of `kind`: the rows it needs, empty choices, values at 0.
-void RuleEditor::prepare(RuleKind kind) {
+void RuleEditor::resetFor(RuleKind kind) {
     kind_ = kind;
     const bool production = kind == RuleKind::Production;
     nameBox_->clear();
     thenPanel_->setVisible(production);
     ifLabel_->setVisible(production);
-    first_.requirement->setVisible(!production);
-    first_.requirementLabel->setVisible(!production);
+    firstRow_.requirement->setVisible(!production);
+    firstRow_.requirementLabel->setVisible(!production);
     thenRequirementTitle_->setVisible(production);
     weightPanel_->hide();
-    std::vector<std::string> sorted;
-    const kestrova::StringGrid& criteria = session_.task.criteria;
-    for (int r = 1; r < criteria.rowCount(); ++r)
-        sorted.push_back(criteria.cell(r, kestrova::critNameCol));
-    kestrova::sortNames(sorted);
-    QStringList names;
-    for (const std::string& name : sorted)
-        names << qtText(name);
-    for (Row* row : {&first_, &then_}) {
+    const QStringList names = sortedCriterionNames(session_.task);
+    for (Row* row : {&firstRow_, &thenRow_}) {
         row->criterion->clear();
         row->criterion->addItems(names);
         resetRow(*row);
@@ -416,7 +446,7 @@ void RuleEditor::showValueControl(Row& row, Row::Shown shown) {
 // The value control follows the criterion's type: a number box bounded to its range, the
 // words of its category, or the track bar. A criterion without a record (a criteria-table row
 // never applied) cannot be chosen as numeric or verbal: the box goes back to no selection.
-void RuleEditor::chooseCriterion(Row& row, Report report) {
+void RuleEditor::applyCriterion(Row& row, Report report) {
     const std::string name = chosenText(row.criterion);
     row.criterion->setToolTip(QStringLiteral("Критерий:\n") + qtText(name));
     const kestrova::Task& task = session_.task;
@@ -432,27 +462,10 @@ void RuleEditor::chooseCriterion(Row& row, Report report) {
         row.number->setValue(range->start);
         return;
     }
-    case kestrova::typeVerbal: {
+    case kestrova::typeVerbal:
         showValueControl(row, Row::Shown::Words);
-        const kestrova::crit* record = kestrova::findCriterion(task, name);
-        if (record == nullptr || record->category.empty()) {
-            const QString message = QStringLiteral("Категория для данного критерия не выбрана");
-            if (report == Report::AtOnce)
-                dialogs().information(this, message);
-            else
-                QMetaObject::invokeMethod(
-                    this, [this, message] { dialogs().information(this, message); },
-                    Qt::QueuedConnection);
-            row.criterion->setCurrentIndex(-1);
-            return;
-        }
-        row.words->clear();
-        if (const kestrova::ct* category = kestrova::criterionCategory(task, name))
-            for (const kestrova::W& word : category->words)
-                row.words->addItem(qtText(word.word));
-        row.words->setCurrentIndex(-1);
+        if (!listCriterionWords(row, report)) row.criterion->setCurrentIndex(-1);
         return;
-    }
     case kestrova::typeGraphical:
         showValueControl(row, Row::Shown::Track);
         return;
@@ -461,14 +474,39 @@ void RuleEditor::chooseCriterion(Row& row, Report report) {
     }
 }
 
-void RuleEditor::chooseRequirement(QComboBox* box) {
-    weightPanel_->setVisible(kestrova::isWeightedRequirement(chosenText(box)));
+// The words of the row's verbal criterion's category into the word box, none chosen; false,
+// after the message, when the criterion has no category.
+bool RuleEditor::listCriterionWords(Row& row, Report report) {
+    const kestrova::Task& task = session_.task;
+    const std::string name = chosenText(row.criterion);
+    const kestrova::crit* record = kestrova::findCriterion(task, name);
+    if (record == nullptr || record->category.empty()) {
+        const QString message = QStringLiteral("Категория для данного критерия не выбрана");
+        if (report == Report::AtOnce)
+            dialogs().information(this, message);
+        else
+            QMetaObject::invokeMethod(
+                this, [this, message] { dialogs().information(this, message); },
+                Qt::QueuedConnection);
+        return false;
+    }
+    row.words->clear();
+    if (const kestrova::ct* category = kestrova::criterionCategory(task, name))
+        for (const kestrova::W& word : category->words)
+            row.words->addItem(qtText(word.word));
+    row.words->setCurrentIndex(-1);
+    return true;
+}
+
+// A weighted requirement shows the weight row.
+void RuleEditor::updateWeightRow(const QComboBox* requirement) {
+    weightPanel_->setVisible(kestrova::isWeightedRequirement(chosenText(requirement)));
 }
 
 void RuleEditor::loadRow(Row& row, const std::string& criterion, const std::string& comparison,
                          double value) {
     selectText(row.criterion, criterion);
-    if (row.criterion->currentIndex() >= 0) chooseCriterion(row, Report::AtOnce);
+    if (row.criterion->currentIndex() >= 0) applyCriterion(row, Report::AtOnce);
     selectText(row.comparison, comparison);
     if (row.criterion->currentIndex() >= 0) setRowValue(row, value);
 }
@@ -506,12 +544,12 @@ kestrova::RuleRowInput RuleEditor::rowInput(const Row& row) const {
     return in;
 }
 
-kestrova::RuleInput RuleEditor::input() const {
+kestrova::RuleInput RuleEditor::ruleInput() const {
     kestrova::RuleInput in;
     in.name = coreTextChecked(nameBox_->text());
     in.production = kind_ == RuleKind::Production;
-    in.first = rowInput(first_);
-    if (in.production) in.then = rowInput(then_);
+    in.first = rowInput(firstRow_);
+    if (in.production) in.then = rowInput(thenRow_);
     in.weight = weightBox_->value();
     return in;
 }
@@ -521,21 +559,21 @@ QWidget* RuleEditor::controlOf(RuleControl control) const {
     case RuleControl::Name:
         return nameBox_;
     case RuleControl::Criterion:
-        return first_.criterion;
+        return firstRow_.criterion;
     case RuleControl::Requirement:
-        return first_.requirement;
+        return firstRow_.requirement;
     case RuleControl::Comparison:
-        return first_.comparison;
+        return firstRow_.comparison;
     case RuleControl::Word:
-        return first_.words;
+        return firstRow_.words;
     case RuleControl::ThenCriterion:
-        return then_.criterion;
+        return thenRow_.criterion;
     case RuleControl::ThenRequirement:
-        return then_.requirement;
+        return thenRow_.requirement;
     case RuleControl::ThenComparison:
-        return then_.comparison;
+        return thenRow_.comparison;
     case RuleControl::ThenWord:
-        return then_.words;
+        return thenRow_.words;
     case RuleControl::None:
         break;
     }
@@ -543,19 +581,19 @@ QWidget* RuleEditor::controlOf(RuleControl control) const {
 }
 
 // "&Ok": the checks in order; then the rule record and its rows in the rules table.
-void RuleEditor::confirm() {
-    const kestrova::RuleInput in = input();
+void RuleEditor::saveRule() {
+    const kestrova::RuleInput in = ruleInput();
     kestrova::Task& task = session_.task;
-    const kestrova::RuleCheck check = kestrova::checkRuleInput(task, in, editedFirstRow_);
+    const kestrova::RuleCheck check = kestrova::checkRuleInput(task, in, editedTableRow_);
     if (!check.ok()) {
         if (QWidget* control = controlOf(check.focus)) control->setFocus();
         dialogs().information(this, messageText(check.message));
         return;
     }
     const char separator = session_.decimalSeparator;
-    if (editMode_ && edited_ != nullptr) {
-        kestrova::fillRule(task, in, *edited_);
-        kestrova::writeRuleRows(task, editedFirstRow_, *edited_, separator,
+    if (editMode_ && editedRule_ != nullptr) {
+        kestrova::fillRule(task, in, *editedRule_);
+        kestrova::writeRuleRows(task, editedTableRow_, *editedRule_, separator,
                                 kestrova::chosenWords(in));
     } else {
         kestrova::Rule rule;

@@ -1,9 +1,9 @@
 #pragma once
-// RuleEditor: the rule editor. The rules list opens it to create a simple or a production rule or
-// to change an existing one. The rule under edit is this window's own state for as long as it
-// is open: a new rule is composed here and joins the task's rule list (first) with its rows at
-// the end of the rules table only on "&Ok"; a changed rule is rewritten in place on "&Ok".
-// Cancelling leaves the task as it was.
+// The rule editor. The rules list opens it to create a simple or a production rule or to change
+// an existing one. The rule under edit is this window's own state for as long as it is open: a
+// new rule is composed here and joins the task's rule list (first) with its rows at the end of
+// the rules table only on "&Ok"; a changed rule is rewritten in place on "&Ok". Cancelling leaves
+// the task as it was.
 
 #include "ui/common/window_base.h"
 
@@ -12,6 +12,7 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -66,24 +67,33 @@ class RuleEditor : public KestrovaWindow {
     struct RowNames;
     struct Columns;
     Columns measureColumns() const;
+    QHBoxLayout* buildNameRow();
+    QGridLayout* buildRuleGrid(const Columns& columns);
+    void buildTitleLine(QGridLayout* grid);
+    void buildThenRow(const Columns& columns, QGridLayout* grid);
+    void buildWeightRow(const Columns& columns, QGridLayout* grid);
+    QHBoxLayout* buildButtons();
     void buildRow(Row& row, const RowNames& names, const Columns& columns, QWidget* parent,
                   QGridLayout* grid, int gridRow);
+    void buildValueControls(Row& row, const RowNames& names, const Columns& columns,
+                            QWidget* parent);
     void connectRow(Row& row);
-    void prepare(RuleKind kind);
+    void resetFor(RuleKind kind);
     void resetRow(Row& row);
     void showValueControl(Row& row, Row::Shown shown);
     // The user's choice reports a refusal after the box's own key or mouse handling has ended;
     // loading a rule reports it at once.
     enum class Report { AtOnce, AfterInput };
-    void chooseCriterion(Row& row, Report report);
-    void chooseRequirement(QComboBox* box);
+    void applyCriterion(Row& row, Report report);
+    bool listCriterionWords(Row& row, Report report);
+    void updateWeightRow(const QComboBox* requirement);
     void loadRow(Row& row, const std::string& criterion, const std::string& comparison,
                  double value);
     void setRowValue(Row& row, double value);
     kestrova::RuleRowInput rowInput(const Row& row) const;
-    kestrova::RuleInput input() const;
+    kestrova::RuleInput ruleInput() const;
     QWidget* controlOf(kestrova::RuleControl control) const;
-    void confirm();
+    void saveRule();
 
     QLineEdit* nameBox_ = nullptr;
     QLabel* ifLabel_ = nullptr;
@@ -91,11 +101,11 @@ class RuleEditor : public KestrovaWindow {
     QWidget* thenPanel_ = nullptr;
     QWidget* weightPanel_ = nullptr;
     QDoubleSpinBox* weightBox_ = nullptr;
-    Row first_;
-    Row then_;
+    Row firstRow_;
+    Row thenRow_;
 
     RuleKind kind_ = RuleKind::Simple;
     bool editMode_ = false;
-    kestrova::Rule* edited_ = nullptr; // the rule under edit (edit mode)
-    int editedFirstRow_ = 0;
+    kestrova::Rule* editedRule_ = nullptr;
+    int editedTableRow_ = 0; // the edited rule's first row in the rules table
 };

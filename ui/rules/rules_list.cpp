@@ -34,22 +34,36 @@ RulesList::RulesList(Session& session, RuleEditor& editor, QWidget* parent)
     setWindowTitle(QStringLiteral("Правила"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     setMinimumSize(535, 300);
+    buildRulesTable();
+    buildButtonBar();
+    buildMenus();
 
-    table_ = new QTableWidget(this);
-    table_->setObjectName(QStringLiteral("StringGrid1"));
-    table_->setColumnCount(2);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setDefaultSectionSize(18);
-    table_->setWordWrap(false);
-    QPalette palette = table_->palette();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(rulesTable_);
+    layout->addWidget(buttonBar_);
+    fillTable();
+}
+
+void RulesList::buildRulesTable() {
+    rulesTable_ = new QTableWidget(this);
+    rulesTable_->setObjectName(QStringLiteral("StringGrid1"));
+    rulesTable_->setColumnCount(2);
+    rulesTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rulesTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    rulesTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rulesTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rulesTable_->verticalHeader()->hide();
+    rulesTable_->verticalHeader()->setDefaultSectionSize(18);
+    rulesTable_->setWordWrap(false);
+    QPalette palette = rulesTable_->palette();
     palette.setColor(QPalette::Base, QColor(192, 192, 192));
-    table_->setPalette(palette);
-    connect(table_, &QTableWidget::cellDoubleClicked, this, &RulesList::changeSelectedRule);
+    rulesTable_->setPalette(palette);
+    connect(rulesTable_, &QTableWidget::cellDoubleClicked, this, &RulesList::changeSelectedRule);
+}
 
+void RulesList::buildButtonBar() {
     buttonBar_ = new QWidget(this);
     buttonBar_->setFixedHeight(41);
     closeButton_ = barButton(QStringLiteral("&Закрыть"), "BitBtn2", buttonBar_);
@@ -63,14 +77,6 @@ RulesList::RulesList(Session& session, RuleEditor& editor, QWidget* parent)
     connect(closeButton_, &QPushButton::clicked, this, &RulesList::reject);
     connect(deleteButton_, &QPushButton::clicked, this, &RulesList::deleteSelectedRule);
     connect(changeButton_, &QPushButton::clicked, this, &RulesList::changeSelectedRule);
-    buildMenus();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(table_);
-    layout->addWidget(buttonBar_);
-    fillTable();
 }
 
 QAction* RulesList::addMenuAction(QMenu* menu, const char* name, const QString& caption,
@@ -84,24 +90,24 @@ QAction* RulesList::addMenuAction(QMenu* menu, const char* name, const QString& 
     return action;
 }
 
+void RulesList::addRuleKinds(QMenu* menu, const char* simpleName, const char* productionName) {
+    connect(addMenuAction(menu, simpleName, QStringLiteral("Простое правило")), &QAction::triggered,
+            this, [this] { createRule(RuleKind::Simple); });
+    connect(addMenuAction(menu, productionName, QStringLiteral("Продукционное правило")),
+            &QAction::triggered, this, [this] { createRule(RuleKind::Production); });
+}
+
+// The drop-down menu of "Создать" and the table's context menu.
 void RulesList::buildMenus() {
     createMenu_ = new QMenu(this);
     createMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto simple = [this] { createRule(RuleKind::Simple); };
-    const auto production = [this] { createRule(RuleKind::Production); };
-    connect(addMenuAction(createMenu_, "Simplerule1", QStringLiteral("Простое правило")),
-            &QAction::triggered, this, simple);
-    connect(addMenuAction(createMenu_, "IfThenrule1", QStringLiteral("Продукционное правило")),
-            &QAction::triggered, this, production);
+    addRuleKinds(createMenu_, "Simplerule1", "IfThenrule1");
     createButton_->setMenu(createMenu_);
 
     tableMenu_ = new QMenu(this);
     tableMenu_->setObjectName(QStringLiteral("PopupMenu2"));
     auto* add = new QMenu(QStringLiteral("Добавить"), tableMenu_);
-    connect(addMenuAction(add, "N1", QStringLiteral("Простое правило")), &QAction::triggered, this,
-            simple);
-    connect(addMenuAction(add, "N6", QStringLiteral("Продукционное правило")), &QAction::triggered,
-            this, production);
+    addRuleKinds(add, "N1", "N6");
     QAction* addItem = tableMenu_->addMenu(add);
     addItem->setObjectName(QStringLiteral("N5"));
     addItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -116,37 +122,38 @@ void RulesList::buildMenus() {
     tableMenu_->addSeparator()->setObjectName(QStringLiteral("N2"));
     connect(addMenuAction(tableMenu_, "N3", QStringLiteral("Шрифт")), &QAction::triggered, this,
             &RulesList::chooseFont);
-    table_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(table_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { tableMenu_->popup(table_->viewport()->mapToGlobal(at)); });
+    rulesTable_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rulesTable_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        tableMenu_->popup(rulesTable_->viewport()->mapToGlobal(at));
+    });
 }
 
 // The rules table of the task: its row 0 is the header, the others the rules' rows.
 void RulesList::fillTable() {
     const kestrova::StringGrid& rules = session_.task.rules;
-    table_->setHorizontalHeaderLabels({qtText(rules.cell(0, 0)), qtText(rules.cell(0, 1))});
-    table_->setRowCount(std::max(0, rules.rowCount() - 1));
+    rulesTable_->setHorizontalHeaderLabels({qtText(rules.cell(0, 0)), qtText(rules.cell(0, 1))});
+    rulesTable_->setRowCount(std::max(0, rules.rowCount() - 1));
     for (int r = 1; r < rules.rowCount(); ++r)
         for (int c = 0; c < 2; ++c) {
             auto* item = new QTableWidgetItem(qtText(rules.cell(r, c)));
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-            table_->setItem(r - 1, c, item);
+            rulesTable_->setItem(r - 1, c, item);
         }
 }
 
 int RulesList::currentTaskRow() const {
-    return table_->currentRow() + 1;
+    return rulesTable_->currentRow() + 1;
 }
 
 void RulesList::setCurrentTaskRow(int row) {
-    const int last = table_->rowCount() - 1;
-    table_->setCurrentCell(std::clamp(row - 1, 0, std::max(0, last)), 0);
+    const int last = rulesTable_->rowCount() - 1;
+    rulesTable_->setCurrentCell(std::clamp(row - 1, 0, std::max(0, last)), 0);
 }
 
 void RulesList::showEvent(QShowEvent* event) {
     KestrovaWindow::showEvent(event);
     fillTable();
-    table_->setFocus();
+    rulesTable_->setFocus();
     layoutWindow();
 }
 
@@ -157,9 +164,9 @@ void RulesList::resizeEvent(QResizeEvent* event) {
 
 // Column widths by fifths of the table; the four buttons spread with equal gaps.
 void RulesList::layoutWindow() {
-    const int fifth = static_cast<int>(std::lround(table_->width() / 5.0));
-    table_->setColumnWidth(0, fifth - 5);
-    table_->setColumnWidth(1, 4 * fifth - 16);
+    const int fifth = static_cast<int>(std::lround(rulesTable_->width() / 5.0));
+    rulesTable_->setColumnWidth(0, fifth - 5);
+    rulesTable_->setColumnWidth(1, 4 * fifth - 16);
     const int width = createButton_->width();
     const int gap = static_cast<int>(std::lround((buttonBar_->width() - 4.0 * width) / 5));
     QWidget* const order[buttonCount] = {closeButton_, createButton_, deleteButton_, changeButton_};
@@ -206,6 +213,6 @@ void RulesList::deleteSelectedRule() {
 
 // The chosen font is the table's for this run only.
 void RulesList::chooseFont() {
-    QFont font = table_->font();
-    if (dialogs().chooseFont(this, font)) table_->setFont(font);
+    QFont font = rulesTable_->font();
+    if (dialogs().chooseFont(this, font)) rulesTable_->setFont(font);
 }

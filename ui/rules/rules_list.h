@@ -1,8 +1,7 @@
 #pragma once
-// RulesList: the rules list. It shows the task's rules table (a rule's name on its first row and
-// its display rows) and creates, changes and deletes rules through the rule editor RuleEditor.
-// It keeps no copy of the rules: the table is read from the task at every showing and after
-// every command.
+// The rules list. It shows the task's rules table (a rule's name on its first row and its display
+// rows) and creates, changes and deletes rules through the rule editor. It keeps no copy of the
+// rules: the table is read from the task at every showing and after every command.
 
 #include "ui/common/window_base.h"
 
@@ -29,10 +28,13 @@ class RulesList : public KestrovaWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    RuleEditor& ruleEditor_;
+    void buildRulesTable();
+    void buildButtonBar();
     QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption,
                            const QKeySequence& shortcut = {});
     void buildMenus();
+    // "Простое правило" and "Продукционное правило" into `menu`, with the object names given.
+    void addRuleKinds(QMenu* menu, const char* simpleName, const char* productionName);
     void createRule(RuleKind kind);
     void changeSelectedRule();
     void chooseFont();
@@ -42,7 +44,8 @@ class RulesList : public KestrovaWindow {
     void setCurrentTaskRow(int row);
     void layoutWindow();
 
-    QTableWidget* table_ = nullptr;
+    RuleEditor& ruleEditor_;
+    QTableWidget* rulesTable_ = nullptr;
     QWidget* buttonBar_ = nullptr;
     QToolButton* createButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;

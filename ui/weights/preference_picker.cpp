@@ -39,48 +39,47 @@ QString stepLabel(int step) {
 } // namespace
 
 PreferencePicker::PreferencePicker(Session& session, WeightsWindow& weights)
-    : KestrovaWindow(session, &weights), weights_(weights) {
+    : KestrovaWindow(session, &weights), weightsWindow_(weights) {
     setObjectName(QStringLiteral("Form17"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFixedSize(247, 194);
-
-    grid_ = new QTableWidget(scaleSteps, 2, this);
-    grid_->setObjectName(QStringLiteral("StringGrid1"));
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->horizontalHeader()->setDefaultSectionSize(columnWidth);
-    grid_->horizontalHeader()->setFixedHeight(rowHeight);
-    grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    grid_->verticalHeader()->setFixedWidth(columnWidth);
-    grid_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette palette = grid_->palette();
-    palette.setColor(QPalette::Base, QColor(192, 192, 192));
-    grid_->setPalette(palette);
-    grid_->installEventFilter(this);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { choose(); });
+    buildScaleTable();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_);
+    layout->addWidget(scaleTable_);
     fillScale();
+}
+
+void PreferencePicker::buildScaleTable() {
+    scaleTable_ = new QTableWidget(scaleSteps, 2, this);
+    scaleTable_->setObjectName(QStringLiteral("StringGrid1"));
+    scaleTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    scaleTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    scaleTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scaleTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scaleTable_->horizontalHeader()->setDefaultSectionSize(columnWidth);
+    scaleTable_->horizontalHeader()->setFixedHeight(rowHeight);
+    scaleTable_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    scaleTable_->verticalHeader()->setFixedWidth(columnWidth);
+    scaleTable_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = scaleTable_->palette();
+    palette.setColor(QPalette::Base, QColor(192, 192, 192));
+    scaleTable_->setPalette(palette);
+    scaleTable_->installEventFilter(this);
+    connect(scaleTable_, &QTableWidget::cellDoubleClicked, this, [this] { choosePreference(); });
 }
 
 // Column 1 row k holds k, column 2 its reciprocal "1/k" ("1" in row 1).
 void PreferencePicker::fillScale() {
-    // The header cell of row 0, column 0.
-    grid_->setCornerButtonEnabled(false);
-    // Column 0 is 80 pixels wide: its texts take a font in which the longest fits beside the
-    // header's margins.
-    const int margin = grid_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid_);
+    // The row labels are 80 pixels wide: their texts take a font in which the longest fits
+    // beside the header's margins.
+    const int margin =
+        scaleTable_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, scaleTable_);
     const QFont labelFont =
-        fittedFont(grid_->font(), {QStringLiteral("Предпочтение")}, columnWidth - 2 * margin);
-    grid_->verticalHeader()->setFont(labelFont);
-    auto* corner = new QLabel(QStringLiteral("Предпочтение"), grid_);
-    corner->setFont(labelFont);
-    corner->setAlignment(Qt::AlignCenter);
-    corner->setGeometry(0, 0, columnWidth, rowHeight);
+        fittedFont(scaleTable_->font(), {QStringLiteral("Предпочтение")}, columnWidth - 2 * margin);
+    scaleTable_->verticalHeader()->setFont(labelFont);
+    addCornerTitle(labelFont);
     QStringList rowLabels;
     for (int step = 1; step <= scaleSteps; ++step) {
         rowLabels << stepLabel(step);
@@ -90,44 +89,54 @@ void PreferencePicker::fillScale() {
             auto* item = new QTableWidgetItem(col == 0 ? forward : backward);
             item->setTextAlignment(Qt::AlignCenter);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            grid_->setItem(step - 1, col, item);
+            scaleTable_->setItem(step - 1, col, item);
         }
     }
-    grid_->setVerticalHeaderLabels(rowLabels);
-    setTitles({}, {});
+    scaleTable_->setVerticalHeaderLabels(rowLabels);
+    setColumnTitles({}, {});
 }
 
-void PreferencePicker::setTitles(const QString& forward, const QString& backward) {
-    grid_->setHorizontalHeaderLabels({forward, backward});
+// "Предпочтение" over the row labels, in the header corner.
+void PreferencePicker::addCornerTitle(const QFont& font) {
+    scaleTable_->setCornerButtonEnabled(false);
+    auto* corner = new QLabel(QStringLiteral("Предпочтение"), scaleTable_);
+    corner->setFont(font);
+    corner->setAlignment(Qt::AlignCenter);
+    corner->setGeometry(0, 0, columnWidth, rowHeight);
+}
+
+void PreferencePicker::setColumnTitles(const QString& forward, const QString& backward) {
+    scaleTable_->setHorizontalHeaderLabels({forward, backward});
 }
 
 void PreferencePicker::focusScale() {
-    grid_->setFocus();
+    scaleTable_->setFocus();
 }
 
 void PreferencePicker::showEvent(QShowEvent* event) {
     KestrovaWindow::showEvent(event);
-    const QRect frame = weights_.frameGeometry();
+    const QRect frame = weightsWindow_.frameGeometry();
     move(frame.left() + frame.width(), frame.bottom() + 1 - height());
-    grid_->setCurrentCell(0, 0);
+    scaleTable_->setCurrentCell(0, 0);
 }
 
-// The chosen step into the matrix cell above the diagonal, its reciprocal into the mirror.
-void PreferencePicker::choose() {
-    const int row = grid_->currentRow();
-    const int col = grid_->currentColumn();
-    if (row >= 0 && col >= 0 && weights_.currentMatrixRow() >= 1 &&
-        weights_.currentMatrixRow() < weights_.currentMatrixCol())
-        weights_.writePreference(coreTextChecked(grid_->item(row, col)->text()),
-                                 coreTextChecked(grid_->item(row, 1 - col)->text()));
-    weights_.focusMatrix();
+// The chosen step into the matrix cell above the diagonal, its reciprocal into the mirror; the
+// keyboard goes back to the matrix either way.
+void PreferencePicker::choosePreference() {
+    const int row = scaleTable_->currentRow();
+    const int col = scaleTable_->currentColumn();
+    if (row >= 0 && col >= 0)
+        weightsWindow_.writePreference(coreTextChecked(scaleTable_->item(row, col)->text()),
+                                       coreTextChecked(scaleTable_->item(row, 1 - col)->text()));
+    weightsWindow_.focusMatrix();
 }
 
+// Enter in the scale chooses its current step.
 bool PreferencePicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    if (watched == scaleTable_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            choose();
+            choosePreference();
             return true;
         }
     }
@@ -135,8 +144,8 @@ bool PreferencePicker::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PreferencePicker::reject() {
-    if (weights_.isVisible())
-        weights_.reject();
+    if (weightsWindow_.isVisible())
+        weightsWindow_.reject();
     else
         hide();
 }

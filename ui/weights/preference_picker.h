@@ -1,7 +1,7 @@
 #pragma once
-// PreferencePicker: the preference picker, a borderless window beside the pairwise comparison
-// window (WeightsWindow) with the nine-step scale. Choosing a step writes it into the comparison
-// matrix's current cell above the diagonal and its reciprocal into the mirror cell.
+// The preference picker: a borderless window beside the pairwise comparison window with the
+// nine-step preference scale. Choosing a step writes it into the comparison matrix's current cell
+// above the diagonal and its reciprocal into the mirror cell.
 
 #include "ui/common/window_base.h"
 
@@ -15,7 +15,7 @@ class PreferencePicker : public KestrovaWindow {
     PreferencePicker(Session& session, WeightsWindow& weights);
 
     // The titles of the two scale columns ("Ki над Kj" and the reverse); empty texts clear them.
-    void setTitles(const QString& forward, const QString& backward);
+    void setColumnTitles(const QString& forward, const QString& backward);
 
     // Gives the scale table the focus (Enter on a matrix cell above the diagonal).
     void focusScale();
@@ -31,9 +31,11 @@ class PreferencePicker : public KestrovaWindow {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void buildScaleTable();
     void fillScale();
-    void choose();
+    void addCornerTitle(const QFont& font);
+    void choosePreference();
 
-    WeightsWindow& weights_;
-    QTableWidget* grid_ = nullptr;
+    WeightsWindow& weightsWindow_;
+    QTableWidget* scaleTable_ = nullptr;
 };

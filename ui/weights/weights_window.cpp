@@ -35,53 +35,66 @@ WeightsWindow::WeightsWindow(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("Вычисление весов критериев"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     setMinimumSize(370, 320);
-
-    grid_ = new QTableWidget(this);
-    grid_->setObjectName(QStringLiteral("StringGrid1"));
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->horizontalHeader()->setDefaultSectionSize(defaultColumnWidth);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    QPalette palette = grid_->palette();
-    palette.setColor(QPalette::Base, silver);
-    grid_->setPalette(palette);
-    grid_->installEventFilter(this);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this] { updatePickerTitles(); });
-
-    panel_ = new QWidget(this);
-    panel_->setFixedHeight(41);
-    closeButton_ = new QPushButton(QStringLiteral("&Закрыть"), panel_);
-    closeButton_->setObjectName(QStringLiteral("BitBtn1"));
-    closeButton_->setAutoDefault(false);
-    computeButton_ = new QPushButton(QStringLiteral("&Вычислить веса"), panel_);
-    computeButton_->setObjectName(QStringLiteral("BitBtn2"));
-    computeButton_->setAutoDefault(false);
-    connect(closeButton_, &QPushButton::clicked, this, &WeightsWindow::reject);
-    connect(computeButton_, &QPushButton::clicked, this, [this] { computeAndWriteWeights(false); });
+    buildMatrixTable();
+    buildButtonBar();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_);
-    layout->addWidget(panel_);
+    layout->addWidget(matrixTable_);
+    layout->addWidget(buttonBar_);
     matrixChanged_ = false;
     picker_ = new PreferencePicker(session, *this);
     attachCompanion(picker_);
 }
 
-int WeightsWindow::currentMatrixRow() const {
-    return grid_->currentRow() + 1;
+void WeightsWindow::buildMatrixTable() {
+    matrixTable_ = new QTableWidget(this);
+    matrixTable_->setObjectName(QStringLiteral("StringGrid1"));
+    matrixTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    matrixTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    matrixTable_->horizontalHeader()->setDefaultSectionSize(defaultColumnWidth);
+    matrixTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    matrixTable_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    matrixTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    matrixTable_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    QPalette palette = matrixTable_->palette();
+    palette.setColor(QPalette::Base, silver);
+    matrixTable_->setPalette(palette);
+    matrixTable_->installEventFilter(this);
+    connect(matrixTable_, &QTableWidget::currentCellChanged, this,
+            [this] { updatePickerTitles(); });
 }
-int WeightsWindow::currentMatrixCol() const {
-    return grid_->currentColumn() + 1;
+
+void WeightsWindow::buildButtonBar() {
+    buttonBar_ = new QWidget(this);
+    buttonBar_->setFixedHeight(41);
+    closeButton_ = new QPushButton(QStringLiteral("&Закрыть"), buttonBar_);
+    closeButton_->setObjectName(QStringLiteral("BitBtn1"));
+    closeButton_->setAutoDefault(false);
+    computeButton_ = new QPushButton(QStringLiteral("&Вычислить веса"), buttonBar_);
+    computeButton_->setObjectName(QStringLiteral("BitBtn2"));
+    computeButton_->setAutoDefault(false);
+    connect(closeButton_, &QPushButton::clicked, this, &WeightsWindow::reject);
+    connect(computeButton_, &QPushButton::clicked, this, [this] { computeAndWriteWeights(false); });
+}
+
+int WeightsWindow::currentMatrixRow() const {
+    return matrixTable_->currentRow() + 1;
+}
+
+int WeightsWindow::currentMatrixColumn() const {
+    return matrixTable_->currentColumn() + 1;
+}
+
+bool WeightsWindow::currentCellAboveDiagonal() const {
+    const int row = currentMatrixRow();
+    return row >= 1 && row < currentMatrixColumn();
 }
 
 void WeightsWindow::writePreference(const std::string& cell, const std::string& mirror) {
+    if (!currentCellAboveDiagonal()) return;
     const int i = currentMatrixRow();
-    const int j = currentMatrixCol();
-    if (i < 1 || i >= j) return;
+    const int j = currentMatrixColumn();
     kestrova::StringGrid& matrix = session_.task.comparisons;
     matrix.setCell(i, j, cell);
     matrix.setCell(j, i, mirror);
@@ -92,23 +105,23 @@ void WeightsWindow::writePreference(const std::string& cell, const std::string& 
 
 void WeightsWindow::focusMatrix() {
     activateWindow();
-    grid_->setFocus();
+    matrixTable_->setFocus();
 }
 
 void WeightsWindow::fillMatrix() {
     const kestrova::StringGrid& matrix = session_.task.comparisons;
     const int n = std::max(0, matrix.rowCount() - 1);
-    grid_->clear();
-    grid_->setRowCount(n);
-    grid_->setColumnCount(n);
+    matrixTable_->clear();
+    matrixTable_->setRowCount(n);
+    matrixTable_->setColumnCount(n);
     QStringList labels;
     for (int i = 1; i <= n; ++i)
         labels << qtText(matrix.cell(0, i));
-    grid_->setHorizontalHeaderLabels(labels);
+    matrixTable_->setHorizontalHeaderLabels(labels);
     labels.clear();
     for (int i = 1; i <= n; ++i)
         labels << qtText(matrix.cell(i, 0));
-    grid_->setVerticalHeaderLabels(labels);
+    matrixTable_->setVerticalHeaderLabels(labels);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             paintCell(i, j);
@@ -120,13 +133,13 @@ void WeightsWindow::paintCell(int row, int col) {
     item->setTextAlignment(Qt::AlignCenter);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setBackground(row >= col ? teal : silver);
-    grid_->setItem(row - 1, col - 1, item);
+    matrixTable_->setItem(row - 1, col - 1, item);
 }
 
 void WeightsWindow::showEvent(QShowEvent* event) {
     WindowWithCompanion::showEvent(event);
     fillMatrix();
-    grid_->setFocus();
+    matrixTable_->setFocus();
     if (const QScreen* screen = this->screen())
         setMaximumWidth(
             std::max(minimumWidth(), screen->availableGeometry().width() - picker_->width()));
@@ -148,48 +161,60 @@ void WeightsWindow::moveEvent(QMoveEvent* event) {
     if (isVisible() && picker_->isVisible()) layoutWindow();
 }
 
-// Column widths after the matrix width, the picker beside the window, the buttons spread.
 void WeightsWindow::layoutWindow() {
-    const int rows = grid_->rowCount() + 1;
-    const int width = grid_->width();
+    fitColumns();
+    placePicker();
+    spreadButtons();
+}
+
+// The columns share the matrix width; a matrix too narrow for that scrolls instead.
+void WeightsWindow::fitColumns() {
+    const int rows = matrixTable_->rowCount() + 1;
+    const int width = matrixTable_->width();
     int columnWidth = narrowColumnWidth;
-    bool narrow = std::lround(static_cast<double>(width) / rows) < 36;
+    const bool narrow = std::lround(static_cast<double>(width) / rows) < 36;
     if (!narrow)
         columnWidth = static_cast<int>(std::lround((width - 2.0 * gridLineWidth - 20) / rows)) - 1;
-    grid_->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    grid_->verticalHeader()->setFixedWidth(columnWidth);
-    for (int c = 0; c < grid_->columnCount(); ++c)
-        grid_->setColumnWidth(c, c == grid_->columnCount() - 1 && !narrow ? columnWidth - 1
-                                                                          : columnWidth);
+    matrixTable_->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded
+                                                      : Qt::ScrollBarAlwaysOff);
+    matrixTable_->verticalHeader()->setFixedWidth(columnWidth);
+    const int last = matrixTable_->columnCount() - 1;
+    for (int c = 0; c <= last; ++c)
+        matrixTable_->setColumnWidth(c, c == last && !narrow ? columnWidth - 1 : columnWidth);
+}
 
-    picker_->move(frameGeometry().left() + frameGeometry().width(),
-                  frameGeometry().top() + frameGeometry().height() - picker_->height() - 2);
+// The picker stands at the window's right edge, its bottom level with the window's.
+void WeightsWindow::placePicker() {
+    const QRect frame = frameGeometry();
+    picker_->move(frame.left() + frame.width(),
+                  frame.top() + frame.height() - picker_->height() - 2);
+}
 
-    const int gap = (panel_->width() - closeButton_->width() - computeButton_->width()) / 4;
-    const int top = (panel_->height() - closeButton_->height()) / 2;
+// "&Закрыть" at the left, "&Вычислить веса" at the right, each a quarter of the free width in.
+void WeightsWindow::spreadButtons() {
+    const int gap = (buttonBar_->width() - closeButton_->width() - computeButton_->width()) / 4;
+    const int top = (buttonBar_->height() - closeButton_->height()) / 2;
     closeButton_->move(gap, top);
-    computeButton_->move(panel_->width() - gap - computeButton_->width(), top);
+    computeButton_->move(buttonBar_->width() - gap - computeButton_->width(), top);
 }
 
 // The picker's column titles name the pair of a cell above the diagonal, "Ki над Kj".
 void WeightsWindow::updatePickerTitles() {
-    const int i = currentMatrixRow();
-    const int j = currentMatrixCol();
-    if (i < 1 || i >= j) {
-        picker_->setTitles({}, {});
+    if (!currentCellAboveDiagonal()) {
+        picker_->setColumnTitles({}, {});
         return;
     }
-    const QString rowHeader = grid_->verticalHeaderItem(i - 1)->text();
-    const QString colHeader = grid_->horizontalHeaderItem(j - 1)->text();
-    picker_->setTitles(rowHeader + QStringLiteral(" над ") + colHeader,
-                       colHeader + QStringLiteral(" над ") + rowHeader);
+    const QString rowHeader = matrixTable_->verticalHeaderItem(currentMatrixRow() - 1)->text();
+    const QString colHeader = matrixTable_->horizontalHeaderItem(currentMatrixColumn() - 1)->text();
+    picker_->setColumnTitles(rowHeader + QStringLiteral(" над ") + colHeader,
+                             colHeader + QStringLiteral(" над ") + rowHeader);
 }
 
+// Enter on a cell above the diagonal hands the keyboard to the picker.
 bool WeightsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    if (watched == matrixTable_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && currentMatrixRow() >= 1 &&
-            currentMatrixRow() < currentMatrixCol()) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && currentCellAboveDiagonal()) {
             activateCompanion();
             picker_->focusScale();
             return true;
@@ -201,7 +226,8 @@ bool WeightsWindow::eventFilter(QObject* watched, QEvent* event) {
 void WeightsWindow::computeAndWriteWeights(bool fromClosing) {
     const kestrova::WeightsResult result = kestrova::computeWeights(session_.task.comparisons);
     if (!result.status.ok()) {
-        if (result.emptyRow > 0) grid_->setCurrentCell(result.emptyRow - 1, result.emptyCol - 1);
+        if (result.emptyRow > 0)
+            matrixTable_->setCurrentCell(result.emptyRow - 1, result.emptyCol - 1);
         if (result.status.kind == kestrova::StatusKind::Incomplete)
             dialogs().information(this, messageText(result.status.message));
         else
@@ -209,17 +235,21 @@ void WeightsWindow::computeAndWriteWeights(bool fromClosing) {
         return;
     }
     kestrova::writeWeights(session_.task.criteria, result);
-    const std::string message = kestrova::consistencyMessage(result);
-    if (!message.empty()) {
-        if (!result.ratioTooHigh) {
-            dialogs().information(this, messageText(message));
-        } else if (!dialogs().warningYesNo(this, messageText(message))) {
-            kestrova::clearWeights(session_.task.criteria);
-            return;
-        }
-    }
+    if (!acceptConsistency(result)) return;
     matrixChanged_ = false;
     if (!fromClosing) reject();
+}
+
+bool WeightsWindow::acceptConsistency(const kestrova::WeightsResult& result) {
+    const std::string message = kestrova::consistencyMessage(result);
+    if (message.empty()) return true;
+    if (!result.ratioTooHigh) {
+        dialogs().information(this, messageText(message));
+        return true;
+    }
+    if (dialogs().warningYesNo(this, messageText(message))) return true;
+    kestrova::clearWeights(session_.task.criteria);
+    return false;
 }
 
 void WeightsWindow::reject() {

@@ -1,6 +1,6 @@
 #pragma once
-// WeightsWindow: the pairwise comparison window. It shows the task's comparison matrix (filled
-// above the diagonal through the preference picker PreferencePicker beside it), computes the
+// The pairwise comparison window. It shows the task's comparison matrix, whose cells above the
+// diagonal the user fills from the preference scale standing beside the window, computes the
 // criteria weights into the criteria table and reports the consistency ratio. The criteria editor
 // sizes the matrix and opens the window with exec(); the window always closes from "&Закрыть".
 
@@ -12,6 +12,9 @@ class PreferencePicker;
 class QPushButton;
 class QTableWidget;
 class QWidget;
+namespace kestrova {
+struct WeightsResult;
+}
 
 class WeightsWindow : public WindowWithCompanion {
     Q_OBJECT
@@ -20,12 +23,8 @@ class WeightsWindow : public WindowWithCompanion {
     WeightsWindow(Session& session, QWidget* parent);
     PreferencePicker* picker() const { return picker_; }
 
-    // The matrix's current cell in matrix coordinates (row and column from 1); 0 when none.
-    int currentMatrixRow() const;
-    int currentMatrixCol() const;
-
     // The picker's choice: `cell` into the current cell and `mirror` into the cell across the
-    // diagonal, only when the current cell lies above the diagonal. Sets MatrixChanged.
+    // diagonal, only when the current cell lies above the diagonal. The matrix counts as changed.
     void writePreference(const std::string& cell, const std::string& mirror);
 
     // Makes the window active again with the focus in the matrix (the picker returns it after
@@ -47,15 +46,27 @@ class WeightsWindow : public WindowWithCompanion {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void buildMatrixTable();
+    void buildButtonBar();
+    // The matrix's current cell in matrix coordinates (row and column from 1); 0 when none.
+    int currentMatrixRow() const;
+    int currentMatrixColumn() const;
+    bool currentCellAboveDiagonal() const;
     void fillMatrix();
     void paintCell(int row, int col);
     void layoutWindow();
+    void fitColumns();
+    void placePicker();
+    void spreadButtons();
     void updatePickerTitles();
     // "&Вычислить веса"; from closing the window is not closed by the computation itself.
     void computeAndWriteWeights(bool fromClosing);
+    // The consistency ratio's message, if any; false when the user refuses a too high ratio and
+    // the weights are cleared again.
+    bool acceptConsistency(const kestrova::WeightsResult& result);
 
-    QTableWidget* grid_ = nullptr;
-    QWidget* panel_ = nullptr;
+    QTableWidget* matrixTable_ = nullptr;
+    QWidget* buttonBar_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     QPushButton* computeButton_ = nullptr;
     PreferencePicker* picker_ = nullptr;
