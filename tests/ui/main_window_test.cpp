@@ -19,21 +19,17 @@ using Kind = ScriptedDialogs::Kind;
 namespace {
 
 QAction* item(MainWindow& main, const char* name) {
-    return main.findChild<QAction*>(QString::fromLatin1(name));
+    return control<QAction>(&main, name);
 }
 
-bool triggered(MainWindow& main, const char* name) {
-    QAction* action = item(main, name);
-    if (!action) return false;
-    action->trigger();
-    return true;
+void trigger(MainWindow& main, const char* name) {
+    item(main, name)->trigger();
 }
 
 QStringList menuCaptions(MainWindow& main) {
     QStringList captions;
-    if (auto* history = main.findChild<QMenu*>(QStringLiteral("N15")))
-        for (QAction* entry : history->actions())
-            captions << entry->text();
+    for (QAction* entry : control<QMenu>(&main, "N15")->actions())
+        captions << entry->text();
     return captions;
 }
 
@@ -93,8 +89,7 @@ class MainWindowTest : public QObject {
         QFETCH(bool, enabled);
         ShellFixture shell;
         MainWindow& main = shell.createWindows();
-        auto* action = main.findChild<QAction*>(name);
-        QVERIFY(action);
+        auto* action = control<QAction>(&main, name);
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->shortcut(), shortcut);
         QCOMPARE(action->isEnabled(), enabled);
@@ -104,9 +99,8 @@ class MainWindowTest : public QObject {
     void submenusAndHintAreInPlace() {
         ShellFixture shell;
         MainWindow& main = shell.createWindows();
-        auto* history = main.findChild<QMenu*>(QStringLiteral("N15"));
-        auto* evaluation = main.findChild<QMenu*>(QStringLiteral("Evalute1"));
-        QVERIFY(history && evaluation);
+        auto* history = control<QMenu>(&main, "N15");
+        auto* evaluation = control<QMenu>(&main, "Evalute1");
         QCOMPARE(history->title(), QStringLiteral("&История"));
         QVERIFY(!history->menuAction()->isEnabled());
         QVERIFY(!history->menuAction()->icon().isNull());
@@ -118,8 +112,7 @@ class MainWindowTest : public QObject {
     void evaluationSubmenuEnablesTheRuleModesOnlyWithARule() {
         ShellFixture shell;
         MainWindow& main = shell.createWindows();
-        auto* evaluation = main.findChild<QMenu*>(QStringLiteral("Evalute1"));
-        QVERIFY(evaluation);
+        auto* evaluation = control<QMenu>(&main, "Evalute1");
         emit evaluation->aboutToShow();
         QVERIFY(item(main, "N3")->isEnabled());
         QVERIFY(!item(main, "N4")->isEnabled());
@@ -134,12 +127,12 @@ class MainWindowTest : public QObject {
         ShellFixture shell;
         MainWindow& main = shell.createWindows();
         shell.dialogs.expect(Kind::Information);
-        QVERIFY(triggered(main, "Rules1"));
+        trigger(main, "Rules1");
         QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Критерии не определены"));
         shell.session->task.criteria.setCell(1, 0, "K1");
         for (const char* name : {"Alternatives1", "Criteria1", "Rules1", "N17", "N13"}) {
             closeNextModalWindow();
-            QVERIFY2(triggered(main, name), name);
+            trigger(main, name);
         }
         QVERIFY(shell.dialogs.scriptDone());
     }
@@ -152,13 +145,13 @@ class MainWindowTest : public QObject {
         shell.session->task.byCriteria = true;
 
         shell.dialogs.expect(Kind::Confirm, false);
-        QVERIFY(triggered(main, "N9"));
+        trigger(main, "N9");
         QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Несохранённые данные будут утеряны"));
         QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + path);
 
         shell.dialogs.expect(Kind::Confirm, true);
-        QVERIFY(triggered(main, "N9"));
+        trigger(main, "N9");
         const kestrova::Task& task = shell.session->task;
         QVERIFY(task.alternatives.cell(0, 0).empty());
         QVERIFY(task.critList.empty());
@@ -173,14 +166,14 @@ class MainWindowTest : public QObject {
         ShellFixture shell;
         MainWindow& main = shell.createWindows();
         shell.dialogs.expectSaveFile(QString());
-        QVERIFY(triggered(main, "N10"));
+        trigger(main, "N10");
         QVERIFY(!item(main, "N7")->isEnabled());
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
 
         // A name without extension gets ".lyr"; the saved task opens again.
         shell.session->task.alternatives.setCell(0, 0, "A1");
         shell.dialogs.expectSaveFile(shell.file(QStringLiteral("task")));
-        QVERIFY(triggered(main, "N10"));
+        trigger(main, "N10");
         const QString saved = shell.file(QStringLiteral("task.lyr"));
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + saved);
         QVERIFY(item(main, "N7")->isEnabled());
@@ -213,16 +206,16 @@ class MainWindowTest : public QObject {
         QCOMPARE(main.recentFiles().entries(), (QStringList{a, c}));
 
         shell.session->task.alternatives.setCell(0, 0, "saved");
-        QVERIFY(triggered(main, "N7")); // no dialog: the task has its file
+        trigger(main, "N7"); // no dialog: the task has its file
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + a);
 
         shell.dialogs.expectSaveFile(QString()); // Save As cancelled: nothing moves
-        QVERIFY(triggered(main, "N10"));
+        trigger(main, "N10");
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + a);
         QCOMPARE(main.recentFiles().entries(), (QStringList{a, c}));
 
         shell.dialogs.expectSaveFile(b);
-        QVERIFY(triggered(main, "N10"));
+        trigger(main, "N10");
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + b);
         QCOMPARE(main.recentFiles().entries(), (QStringList{b, c}));
         QCOMPARE(menuCaptions(main),
@@ -267,8 +260,8 @@ class MainWindowTest : public QObject {
         for (int i = 0; i < 3; ++i) {
             shell.open(paths[i]);
         }
-        auto* history = main.findChild<QMenu*>(QStringLiteral("N15"));
-        QVERIFY(history && history->menuAction()->isEnabled());
+        auto* history = control<QMenu>(&main, "N15");
+        QVERIFY(history->menuAction()->isEnabled());
         history->actions().at(2)->trigger(); // the third entry, the first file, moves first
         QCOMPARE(main.recentFiles().entries(), (QStringList{paths[0], paths[2], paths[1]}));
         shell.open(paths[3]);
@@ -283,7 +276,7 @@ class MainWindowTest : public QObject {
         const QString path = shell.openExample(QStringLiteral("gone.lyr"));
         QVERIFY(QFile::remove(path));
         shell.dialogs.expect(Kind::Warning);
-        main.findChild<QMenu*>(QStringLiteral("N15"))->actions().first()->trigger();
+        control<QMenu>(&main, "N15")->actions().first()->trigger();
         QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Файл %1 не найден").arg(path));
         QCOMPARE(main.recentFiles().entries(), QStringList{path});
     }
@@ -314,7 +307,7 @@ class MainWindowTest : public QObject {
         const std::string before = kestrova::WriteTaskText(shell.session->task, ',');
 
         shell.dialogs.expectOpenFile(bad).expect(Kind::Error);
-        QVERIFY(triggered(main, "N8"));
+        trigger(main, "N8");
         QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Файл повреждён"));
         QVERIFY(kestrova::WriteTaskText(shell.session->task, ',') == before);
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + good);
@@ -324,7 +317,7 @@ class MainWindowTest : public QObject {
             QDir(shell.home.path()).entryList({QStringLiteral("~*.tmp")}, QDir::Files).isEmpty());
 
         shell.dialogs.expectOpenFile(QString()); // the next open asks again
-        QVERIFY(triggered(main, "N8"));
+        trigger(main, "N8");
         QVERIFY(shell.dialogs.scriptDone());
     }
 
@@ -357,8 +350,7 @@ class MainWindowTest : public QObject {
     void autosaveFiresWhileAModalWindowIsOpenAndLeavesItOpen() {
         ShellFixture shell;
         MainWindow& main = shell.createWindows();
-        auto* timer = main.findChild<QTimer*>(QStringLiteral("Timer1"));
-        QVERIFY(timer);
+        auto* timer = control<QTimer>(&main, "Timer1");
         timer->start(10);
         const QString autosave = shell.file(QStringLiteral("~auto.lyr"));
         bool stillOpen = false;
@@ -366,7 +358,7 @@ class MainWindowTest : public QObject {
             stillOpen = shell.forms.alternativesEditor->isVisible();
             shell.forms.alternativesEditor->reject();
         });
-        QVERIFY(triggered(main, "Alternatives1"));
+        trigger(main, "Alternatives1");
         QVERIFY(stillOpen);
         QVERIFY(QFile::exists(autosave));
         timer->stop();
@@ -381,7 +373,7 @@ class MainWindowTest : public QObject {
 
         faulty.failWritesAfter(100); // the disk fills up during the write
         shell.dialogs.expect(Kind::Error);
-        QVERIFY(triggered(main, "N7"));
+        trigger(main, "N7");
         QVERIFY2(
             shell.dialogs.lastText().startsWith(QStringLiteral("Файл %1 не сохранён:\n").arg(a)),
             qPrintable(shell.dialogs.lastText()));
@@ -390,12 +382,12 @@ class MainWindowTest : public QObject {
 
         const QString vanished = shell.file(QStringLiteral("gone/b.lyr"));
         shell.dialogs.expectSaveFile(vanished).expect(Kind::Error);
-        QVERIFY(triggered(main, "N10"));
+        trigger(main, "N10");
         QVERIFY(shell.dialogs.lastText().contains(vanished));
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + a);
         QCOMPARE(main.recentFiles().entries(), QStringList{a});
 
-        QVERIFY(triggered(main, "N7")); // the program goes on and saves again
+        trigger(main, "N7"); // the program goes on and saves again
         QVERIFY(shell.dialogs.scriptDone());
         QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
     }
@@ -426,7 +418,7 @@ class MainWindowTest : public QObject {
         if (closeBox)
             main.close();
         else
-            QVERIFY(triggered(main, "Exit1"));
+            trigger(main, "Exit1");
         if (confirmExit) QCOMPARE(shell.dialogs.lastText(), QStringLiteral("Выйти из программы?"));
         QCOMPARE(main.isVisible(), !ends);
         QCOMPARE(QFile::exists(autosave), !ends);

@@ -49,8 +49,8 @@ class ShellStartupTest : public QObject {
         QVERIFY(!QFile::exists(shell.file(QStringLiteral("~auto.lyr"))));
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
         QCOMPARE(main.recentFiles().entries(), QStringList{listed});
-        auto* save = main.findChild<QAction*>(QStringLiteral("N7"));
-        QVERIFY(save && save->isEnabled());
+        auto* save = control<QAction>(&main, "N7");
+        QVERIFY(save->isEnabled());
         shell.dialogs.expectSaveFile(QString()); // the restored task has no file yet
         save->trigger();
         QVERIFY(shell.dialogs.scriptDone());
@@ -144,8 +144,7 @@ class ShellStartupTest : public QObject {
         const QStringList all{QStringLiteral("/d/a.lyr"), QStringLiteral("/d/b.lyr"),
                               QStringLiteral("/d/c.lyr"), QStringLiteral(" /d/d.lyr")};
         QCOMPARE(main.recentFiles().entries(), all.first(kept));
-        auto* history = main.findChild<QMenu*>(QStringLiteral("N15"));
-        QVERIFY(history);
+        auto* history = control<QMenu>(&main, "N15");
         QCOMPARE(history->actions().size(), kept);
         QCOMPARE(history->actions().first()->text(), QStringLiteral("&1 /d/a.lyr"));
         QVERIFY(history->menuAction()->isEnabled());
