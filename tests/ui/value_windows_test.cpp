@@ -62,7 +62,7 @@ struct Values {
             inside();
             ran = true;
         });
-        forms.criteriaEditor->BitBtn3Click();
+        forms.criteriaEditor->openValues();
         QVERIFY(ran);
         QVERIFY(!window->isVisible());
     }
