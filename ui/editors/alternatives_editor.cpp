@@ -34,7 +34,8 @@ renamedAlternatives(const kestrova::StringGrid& table, const kestrova::EditBook&
 
 AlternativesEditor::AlternativesEditor(Session& session, QWidget* parent)
     : KestrovaWindow(session, parent) {
-    setUpEditorWindow(this, "Form2", QStringLiteral("Альтернативы"), {220, 220}, {260, 360});
+    setObjectName(QStringLiteral("Form2"));
+    setUpEditorWindow(this, QStringLiteral("Альтернативы"), {220, 220}, {260, 360});
     buildTable();
     buildButtons();
     buildMenu();

@@ -115,7 +115,8 @@ class CriteriaHeader : public QHeaderView {
 
 CriteriaEditor::CriteriaEditor(Session& session, QWidget* parent)
     : KestrovaWindow(session, parent) {
-    setUpEditorWindow(this, "Form3", QStringLiteral("Критерии"), {250, 200}, {330, 360});
+    setObjectName(QStringLiteral("Form3"));
+    setUpEditorWindow(this, QStringLiteral("Критерии"), {250, 200}, {330, 360});
     buildTable();
     buildTypeBox();
     buildButtons();

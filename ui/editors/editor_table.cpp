@@ -5,9 +5,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 
-void setUpEditorWindow(QWidget* window, const char* objectName, const QString& title, QSize minimum,
-                       QSize first) {
-    window->setObjectName(QLatin1String(objectName));
+void setUpEditorWindow(QWidget* window, const QString& title, QSize minimum, QSize first) {
     window->setWindowTitle(title);
     window->setWindowFlags(window->windowFlags() | Qt::WindowMaximizeButtonHint);
     window->setMinimumSize(minimum);

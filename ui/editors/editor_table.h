@@ -15,10 +15,8 @@ class QWidget;
 // The height of the button panel under an editor's table.
 inline constexpr int editorPanelHeight = 70;
 
-// The editor window's frame: its object name and title, a maximize box, its smallest and its
-// first size.
-void setUpEditorWindow(QWidget* window, const char* objectName, const QString& title, QSize minimum,
-                       QSize first);
+// The editor window's frame: its title, a maximize box, its smallest and its first size.
+void setUpEditorWindow(QWidget* window, const QString& title, QSize minimum, QSize first);
 
 // Makes `table` an editor's table: silver, without row numbers, 18-pixel rows, a contiguous
 // selection, typing starts an edit, and `delegate` its in-place editor. Every change of a cell,
