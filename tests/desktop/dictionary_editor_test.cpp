@@ -96,12 +96,10 @@ std::string placeText(const QRect& r) {
 // the window then stands, or whatever it places by screen position goes astray: the pop-up
 // menu of the category list, the drop-down menu of «Сохранить», dragging the window.
 //
-// Known fault, so the test is disabled: the editor moves itself to the centre from inside its
-// show handler, and on some showings (the first one of a run, on a busy machine: about every
-// second run of the desktop layer with -j2) the program keeps believing the window stands at
-// the top-left corner of the screen (0,0) while the screen shows it centred. The list's
-// pop-up menu then opens about 430 pixels up and left of the pointer. Moving the window to
-// the centre before it is shown, not from the show handler, cures it.
+// A borderless window that moves itself from its own show handler may be placed by the window
+// system without the program learning where it stands (on a busy machine the program then
+// believes it at the top-left corner of the screen, and the list's menu opens far up and left
+// of the pointer); the editor is centred before it is shown, and every showing is checked.
 TEST_F(DictionaryEditor, PopUpMenusOpenWhereTheWindowIsShown) {
     for (int showing = 1; showing <= 3; ++showing) {
         SCOPED_TRACE("showing " + std::to_string(showing));

@@ -1,35 +1,28 @@
 #include "model/codepage.h"
 #include "scripted_dialogs.h"
-#include "ui/app/main_window.h"
-#include "ui/app/program_windows.h"
 #include "ui/editors/alternatives_editor.h"
 #include "ui/session/session.h"
+#include "window_test.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
-#include <memory>
-
 using kestrova::cp;
 
 namespace {
 
-// The program's windows over one session, the alternatives editor shown with a task of
-// alternatives and one criterion whose cell values are 10, 20, ... in table order.
+// The alternatives editor alone over its session, shown with a task of alternatives and one
+// criterion whose cell values are 10, 20, ... in table order.
 struct Editor {
     Session session;
-    ProgramWindows forms;
-    std::unique_ptr<MainWindow> main;
-    AlternativesEditor* form = nullptr;
+    AlternativesEditor form{session, nullptr};
     QTableWidget* grid = nullptr;
     QPushButton* apply = nullptr;
     QPushButton* close = nullptr;
 
     explicit Editor(const QStringList& names) {
-        createProgramWindows(session, forms);
-        main.reset(forms.mainWindow);
         kestrova::Task& task = session.task;
         task.alternatives.setRowCount(static_cast<int>(names.size()));
         kestrova::crit& price = task.critList.emplace_front();
@@ -39,14 +32,12 @@ struct Editor {
             task.alternatives.setCell(r, 0, cp(name));
             price.alts.push_front({{}, {}, cp(name), 10.0 * (r + 1), 0});
         }
-        form = forms.alternativesEditor;
-        form->show();
-        grid = form->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
-        apply = form->findChild<QPushButton*>(QStringLiteral("BitBtn3"));
-        close = form->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+        form.show();
+        grid = control<QTableWidget>(&form, "StringGrid1");
+        apply = control<QPushButton>(&form, "BitBtn3");
+        close = control<QPushButton>(&form, "BitBtn2");
     }
 
-    bool found() const { return grid && apply && close; }
     void type(int row, const QString& text) { grid->item(row, 0)->setText(text); }
     QString cell(int row) const { return grid->item(row, 0)->text(); }
     double valueOf(const char* name) const {
@@ -67,12 +58,10 @@ class AlternativesEditorTest : public QObject {
     void applyDropsBlankRowsAndCarriesRenamesIntoTheCells() {
         ScriptedDialogs& script = ScriptedDialogs::install();
         Editor editor({QStringLiteral("Стол"), QStringLiteral("Стул")});
-        QVERIFY(editor.found());
         QVERIFY(!editor.apply->isEnabled());
-        QTest::mouseClick(editor.form->findChild<QPushButton*>(QStringLiteral("BitBtn1")),
-                          Qt::LeftButton);
-        QTest::mouseClick(editor.form->findChild<QPushButton*>(QStringLiteral("BitBtn1")),
-                          Qt::LeftButton);
+        QPushButton* add = control<QPushButton>(&editor.form, "BitBtn1");
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTest::mouseClick(add, Qt::LeftButton);
         editor.type(3, QStringLiteral("Шкаф"));
         editor.type(0, QStringLiteral("Парта"));
         QTRY_VERIFY(editor.apply->isEnabled());
@@ -121,7 +110,6 @@ class AlternativesEditorTest : public QObject {
         ScriptedDialogs& script = ScriptedDialogs::install();
         script.expect(static_cast<ScriptedDialogs::Kind>(kind));
         Editor editor({QStringLiteral("Стол"), QStringLiteral("Стул"), QStringLiteral("Шкаф")});
-        QVERIFY(editor.found());
         editor.type(row, text);
         QTRY_VERIFY(editor.apply->isEnabled());
         QTest::mouseClick(editor.apply, Qt::LeftButton);
@@ -134,7 +122,7 @@ class AlternativesEditorTest : public QObject {
         script.expect(ScriptedDialogs::Kind::Confirm, false);
         QTest::mouseClick(editor.close, Qt::LeftButton);
         QCOMPARE(script.lastText(), QStringLiteral("Применить изменения?"));
-        QVERIFY(!editor.form->isVisible());
+        QVERIFY(!editor.form.isVisible());
         QCOMPARE(editor.session.task.alternatives.cell(row, 0), cp(row == 1 ? "Стул" : "Шкаф"));
         QVERIFY(script.scriptDone());
     }
@@ -142,21 +130,18 @@ class AlternativesEditorTest : public QObject {
     void closingWithYesToAFailingApplyKeepsTheWindowOpen() {
         ScriptedDialogs& script = ScriptedDialogs::install();
         Editor editor({QStringLiteral("Стол"), QStringLiteral("Стул")});
-        QVERIFY(editor.found());
         editor.type(1, QStringLiteral("СТОЛ"));
         QTRY_VERIFY(editor.apply->isEnabled());
         script.expect(ScriptedDialogs::Kind::Confirm, true).expect(ScriptedDialogs::Kind::Warning);
         QTest::keyClick(editor.grid, Qt::Key_Escape);
-        QVERIFY(editor.form->isVisible());
+        QVERIFY(editor.form.isVisible());
         QVERIFY(script.scriptDone());
     }
 
     void deleteConfirmsWithThePluralAndRemovesTheCells() {
         ScriptedDialogs& script = ScriptedDialogs::install();
         Editor editor({QStringLiteral("Стол"), QStringLiteral("Стул"), QStringLiteral("Шкаф")});
-        QVERIFY(editor.found());
-        auto* remove = editor.form->findChild<QPushButton*>(QStringLiteral("BitBtn4"));
-        QVERIFY(remove);
+        QPushButton* remove = control<QPushButton>(&editor.form, "BitBtn4");
         editor.grid->setCurrentCell(0, 0);
         QTest::keyClick(editor.grid, Qt::Key_Insert); // the selection grows by one row
 
@@ -193,21 +178,19 @@ class AlternativesEditorTest : public QObject {
         for (int i = 0; i < 255; ++i)
             names << QStringLiteral("A%1").arg(i);
         Editor editor(names);
-        QVERIFY(editor.found());
         script.expect(ScriptedDialogs::Kind::Information);
-        editor.form->N3Click();
+        editor.form.addAlternative();
         QCOMPARE(script.lastText(),
                  QStringLiteral("Данная версия поддерживает\nтолько 255 альтернатив"));
         QCOMPARE(editor.grid->rowCount(), 255);
         QTest::mouseClick(editor.close, Qt::LeftButton);
-        QVERIFY(!editor.form->isVisible());
+        QVERIFY(!editor.form.isVisible());
         QCOMPARE(editor.session.task.alternatives.rowCount(), 255);
     }
 
     void enterMovesDownAndTheEditorRefusesCharactersOutsideTheCodePage() {
         ScriptedDialogs::install();
         Editor editor({QStringLiteral("Стол"), QStringLiteral("Стул")});
-        QVERIFY(editor.found());
         editor.grid->setCurrentCell(0, 0);
         QTest::keyClick(editor.grid, Qt::Key_Return);
         QCOMPARE(editor.grid->currentRow(), 1);

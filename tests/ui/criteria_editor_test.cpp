@@ -6,6 +6,7 @@
 #include "ui/editors/criteria_editor.h"
 #include "ui/session/session.h"
 #include "ui/weights/weights_window.h"
+#include "window_test.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -22,12 +23,15 @@ std::string c(const QString& text) {
     return cp(text.toUtf8().toStdString());
 }
 
-// The program's windows over one session, the criteria editor shown with the criteria given
-// as (name, type, weight), each applied with one cell for the alternative "A".
+// The criteria editor over one session, alone or among the program's windows, shown with the
+// criteria given as (name, type, weight), each applied with one cell for the alternative "A".
 struct Editor {
+    enum class Windows { EditorAlone, Program };
+
     Session session;
     ProgramWindows forms;
     std::unique_ptr<MainWindow> main;
+    std::unique_ptr<CriteriaEditor> alone;
     CriteriaEditor* form = nullptr;
     QTableWidget* grid = nullptr;
     QComboBox* typeBox = nullptr;
@@ -35,9 +39,15 @@ struct Editor {
     QPushButton* close = nullptr;
     QPushButton* remove = nullptr;
 
-    explicit Editor(const QList<QStringList>& rows) {
-        createProgramWindows(session, forms);
-        main.reset(forms.mainWindow);
+    explicit Editor(const QList<QStringList>& rows, Windows windows = Windows::EditorAlone) {
+        if (windows == Windows::Program) {
+            createProgramWindows(session, forms);
+            main.reset(forms.mainWindow);
+            form = forms.criteriaEditor;
+        } else {
+            alone = std::make_unique<CriteriaEditor>(session, nullptr);
+            form = alone.get();
+        }
         kestrova::Task& task = session.task;
         task.alternatives.setCell(0, 0, "A");
         task.criteria.setRowCount(static_cast<int>(rows.size()) + 1);
@@ -48,16 +58,14 @@ struct Editor {
             record.name = c(rows[r][0]);
             record.alts.push_front({{}, {}, "A", 5, 0});
         }
-        form = forms.criteriaEditor;
         form->show();
-        grid = form->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
-        typeBox = form->findChild<QComboBox*>(QStringLiteral("TypeBox"));
-        apply = form->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
-        close = form->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
-        remove = form->findChild<QPushButton*>(QStringLiteral("BitBtn4"));
+        grid = control<QTableWidget>(form, "StringGrid1");
+        typeBox = control<QComboBox>(form, "TypeBox");
+        apply = control<QPushButton>(form, "BitBtn1");
+        close = control<QPushButton>(form, "BitBtn2");
+        remove = control<QPushButton>(form, "BitBtn4");
     }
 
-    bool found() const { return grid && typeBox && apply && close && remove; }
     void type(int tableRow, int column, const QString& text) {
         grid->item(tableRow - 1, column)->setText(text);
     }
@@ -83,7 +91,6 @@ class CriteriaEditorTest : public QObject {
         ScriptedDialogs::install();
         Editor editor({{QStringLiteral("Цена"), QStringLiteral("Ч"), QStringLiteral("50")},
                        {QStringLiteral("Вид"), QStringLiteral("Г"), QString()}});
-        QVERIFY(editor.found());
         QVERIFY(!editor.typeBox->isVisible());
         editor.grid->setCurrentCell(1, 1);
         QVERIFY(editor.typeBox->isVisible());
@@ -138,7 +145,6 @@ class CriteriaEditorTest : public QObject {
         ScriptedDialogs& script = ScriptedDialogs::install();
         Editor editor({{QStringLiteral("Цена"), QStringLiteral("Ч"), QStringLiteral("50")},
                        {QStringLiteral("Вид"), QStringLiteral("Г"), QString()}});
-        QVERIFY(editor.found());
         editor.type(1, column, text);
         QTRY_VERIFY(editor.apply->isEnabled());
         script.expect(static_cast<ScriptedDialogs::Kind>(kind));
@@ -154,7 +160,6 @@ class CriteriaEditorTest : public QObject {
         ScriptedDialogs& script = ScriptedDialogs::install();
         Editor editor({{QStringLiteral("Цена"), QStringLiteral("Ч"), QStringLiteral("50")},
                        {QStringLiteral("Вес"), QStringLiteral("Ч"), QString()}});
-        QVERIFY(editor.found());
         editor.addRule("R1", "Цена", "");
         editor.addRule("R2", "Вес", "Цена");
         editor.addRule("R3", "Вес", "");
@@ -183,7 +188,6 @@ class CriteriaEditorTest : public QObject {
         ScriptedDialogs::install();
         Editor editor({{QStringLiteral("Цена"), QStringLiteral("Ч"), QStringLiteral("50")},
                        {QStringLiteral("Вес"), QStringLiteral("Ч"), QString()}});
-        QVERIFY(editor.found());
         editor.session.task.critList.front().alts.front().value = 7; // Вес
         editor.type(1, 0, QStringLiteral("Вес"));
         editor.type(2, 0, QStringLiteral("Цена"));
@@ -200,7 +204,6 @@ class CriteriaEditorTest : public QObject {
         Editor editor({{QStringLiteral("K1"), QStringLiteral("Ч"), QString()},
                        {QStringLiteral("K2"), QStringLiteral("Ч"), QString()},
                        {QStringLiteral("K3"), QStringLiteral("Ч"), QString()}});
-        QVERIFY(editor.found());
         editor.addRule("R1", "K2", "");
         kestrova::StringGrid& matrix = editor.session.task.comparisons;
         matrix.resize(4, 4);
@@ -228,8 +231,7 @@ class CriteriaEditorTest : public QObject {
         QCOMPARE(matrix.cell(1, 2), std::string("5"));
 
         // A typed new row is dropped by "No" to the apply question; the deletion stays.
-        QTest::mouseClick(editor.form->findChild<QPushButton*>(QStringLiteral("BitBtn5")),
-                          Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(editor.form, "BitBtn5"), Qt::LeftButton);
         editor.type(3, 0, QStringLiteral("Новый"));
         QTRY_VERIFY(editor.apply->isEnabled());
         script.expect(ScriptedDialogs::Kind::Confirm, false);
@@ -243,8 +245,8 @@ class CriteriaEditorTest : public QObject {
     void computedWeightsAreRegisteredForEveryRow() {
         ScriptedDialogs::install();
         Editor editor({{QStringLiteral("K1"), QStringLiteral("Ч"), QStringLiteral("10")},
-                       {QStringLiteral("K2"), QStringLiteral("Ч"), QStringLiteral("20")}});
-        QVERIFY(editor.found());
+                       {QStringLiteral("K2"), QStringLiteral("Ч"), QStringLiteral("20")}},
+                      Editor::Windows::Program);
         QDialog* weights = editor.forms.weightsWindow;
         QTimer::singleShot(0, weights, [&] {
             // The weights window sees the sized matrix and writes the first row's weight.
@@ -252,8 +254,7 @@ class CriteriaEditorTest : public QObject {
             editor.session.task.criteria.setCell(1, 2, "70");
             weights->reject();
         });
-        QTest::mouseClick(editor.form->findChild<QPushButton*>(QStringLiteral("BitBtn6")),
-                          Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(editor.form, "BitBtn6"), Qt::LeftButton);
         QCOMPARE(editor.grid->item(0, 2)->text(), QStringLiteral("70"));
         QCOMPARE(editor.grid->currentColumn(), 2);
         QVERIFY(editor.apply->isEnabled());

@@ -16,14 +16,13 @@
 using Kind = ScriptedDialogs::Kind;
 using kestrova::cp;
 
-// The dictionary editor over a program folder of its own with the built-in Lexicon.res, and a
-// task whose verbal criterion "Поставщик" uses the category "Риск".
+// The dictionary editor alone over a program folder of its own with the built-in Lexicon.res,
+// and a task whose verbal criterion "Поставщик" uses the category "Риск".
 class DictionaryEditorTest : public QObject {
     Q_OBJECT
 
     struct Program : ShellFixture {
         Program() {
-            createWindows();
             session->task.ctList = loadDictionary(*session, nullptr);
             kestrova::Task& task = session->task;
             task.alternatives.setRowCount(2);
@@ -50,37 +49,29 @@ class DictionaryEditorTest : public QObject {
             kestrova::appendRuleRows(session->task, rule, ',');
         }
 
-        template <typename T> T* control(const char* name) const {
-            return forms.dictionaryEditor->findChild<T*>(QString::fromLatin1(name));
-        }
         void click(const char* button) const {
-            QPushButton* b = control<QPushButton>(button);
-            QVERIFY(b);
-            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(&editor, button), Qt::LeftButton);
         }
-        void saveTo(const char* item) const {
-            QAction* action = control<QAction>(item);
-            QVERIFY(action);
-            action->trigger();
-        }
+        void saveTo(const char* item) const { control<QAction>(&editor, item)->trigger(); }
+        QLineEdit* nameBox() const { return control<QLineEdit>(&editor, "Edit1"); }
         void selectCategory(const char* name) const {
-            QListWidget* list = control<QListWidget>("ListBox1");
+            QListWidget* list = control<QListWidget>(&editor, "ListBox1");
             const auto found = list->findItems(QString::fromUtf8(name), Qt::MatchExactly);
             QVERIFY(!found.isEmpty());
             list->setCurrentItem(found.first());
         }
-        QTableWidget* grid() const { return control<QTableWidget>("StringGrid1"); }
+        QTableWidget* grid() const { return control<QTableWidget>(&editor, "StringGrid1"); }
         // Types into a cell as a user would: the cell's line edit, key by key (Latin keys).
         void type(int row, int col, const QString& keys) const {
             grid()->setCurrentCell(row, col);
             grid()->editItem(grid()->item(row, col));
-            QLineEdit* editor = nullptr; // closed editors are hidden until they go
+            QLineEdit* cellEditor = nullptr; // closed editors are hidden until they go
             for (QLineEdit* line : grid()->viewport()->findChildren<QLineEdit*>())
-                if (line->isVisible()) editor = line;
-            QVERIFY(editor);
-            QTest::keyClick(editor, Qt::Key_End); // type after the text, not over it
-            QTest::keyClicks(editor, keys);
-            QTest::keyClick(editor, Qt::Key_Return);
+                if (line->isVisible()) cellEditor = line;
+            QVERIFY(cellEditor);
+            QTest::keyClick(cellEditor, Qt::Key_End); // type after the text, not over it
+            QTest::keyClicks(cellEditor, keys);
+            QTest::keyClick(cellEditor, Qt::Key_Return);
             QCoreApplication::processEvents();
         }
         void setRows(const QStringList& cells) const {
@@ -88,17 +79,15 @@ class DictionaryEditorTest : public QObject {
             for (int i = 0; i < cells.size(); ++i)
                 grid()->setItem(i / 2, i % 2, new QTableWidgetItem(cells[i]));
         }
-        bool editing() const {
-            return control<QWidget>("Panel4")->isVisibleTo(forms.dictionaryEditor);
-        }
+        bool editing() const { return control<QWidget>(&editor, "Panel4")->isVisibleTo(&editor); }
         // Runs the editor with `act` inside it and closes it afterwards.
         void run(const std::function<void()>& act) {
-            QTimer::singleShot(0, forms.dictionaryEditor, [this, act] {
+            QTimer::singleShot(0, &editor, [this, act] {
                 act();
                 if (editing()) click("BitBtn6");
                 click("BitBtn3");
             });
-            forms.dictionaryEditor->exec();
+            editor.exec();
         }
         // The dictionary as Lexicon.res holds it now.
         kestrova::Dictionary fileDictionary() const {
@@ -113,6 +102,8 @@ class DictionaryEditorTest : public QObject {
                 if (c.name == cp(name)) return &c;
             return nullptr;
         }
+
+        DictionaryEditor editor{*session, nullptr};
     };
 
   private slots:
@@ -140,7 +131,7 @@ class DictionaryEditorTest : public QObject {
         Program p;
         p.run([&] {
             p.click("BitBtn2");
-            p.control<QLineEdit>("Edit1")->setText(QStringLiteral("Пусто"));
+            p.nameBox()->setText(QStringLiteral("Пусто"));
             p.saveTo("N4");
             QVERIFY(!p.editing());
         });
@@ -152,7 +143,7 @@ class DictionaryEditorTest : public QObject {
         p.dialogs.expect(Kind::Information).expect(Kind::Information).expect(Kind::Information);
         p.run([&] {
             p.click("BitBtn2");
-            p.control<QLineEdit>("Edit1")->setText(QStringLiteral("Цвет"));
+            p.nameBox()->setText(QStringLiteral("Цвет"));
             p.setRows({QStringLiteral("Красный"), QStringLiteral("10"), QString(), QString(),
                        QStringLiteral("Синий"), QStringLiteral("10")});
             p.saveTo("N4");
@@ -164,13 +155,13 @@ class DictionaryEditorTest : public QObject {
             p.grid()->item(1, 1)->setText(QStringLiteral("90"));
             p.saveTo("N4");
             QCOMPARE(p.grid()->currentColumn(), 0);
-            p.control<QLineEdit>("Edit1")->setText(QStringLiteral("риск"));
+            p.nameBox()->setText(QStringLiteral("риск"));
             p.grid()->item(1, 0)->setText(QStringLiteral("Синий"));
             p.saveTo("N4");
             QCOMPARE(p.dialogs.lastText(),
                      QStringLiteral("Категория с таким названием уже существует"));
             QVERIFY(p.editing());
-            p.control<QLineEdit>("Edit1")->setText(QStringLiteral("Цвет"));
+            p.nameBox()->setText(QStringLiteral("Цвет"));
             p.saveTo("N4");
             QVERIFY(!p.editing());
         });
@@ -192,7 +183,7 @@ class DictionaryEditorTest : public QObject {
             p.selectCategory("Риск");
             QCOMPARE(p.grid()->item(0, 0)->text(), QStringLiteral("Отсутствие"));
             p.click("BitBtn1");
-            p.control<QLineEdit>("Edit1")->setText(QStringLiteral("Угроза"));
+            p.nameBox()->setText(QStringLiteral("Угроза"));
             p.saveTo("N5");
             QVERIFY(p.editing()); // No: nothing changed
             QCOMPARE(qtText(kestrova::findCriterion(p.session->task, cp("Поставщик"))->category),

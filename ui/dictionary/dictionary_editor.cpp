@@ -5,10 +5,10 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/readable_text.h"
+#include "ui/common/window_frame.h"
 #include "ui/session/dictionary_file_ops.h"
 #include "ui/session/session.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
@@ -136,12 +135,16 @@ DictionaryEditor::DictionaryEditor(Session& session, QWidget* parent)
     setObjectName(QStringLiteral("Form10"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(416, 254);
-    buildControls();
-    buildMenus();
+    buildCategoryList();
+    buildWordsTable();
+    buildPanels();
+    buildCategoryMenu();
+    buildSaveMenu();
     setEditing(false);
 }
 
-void DictionaryEditor::buildControls() {
+// The category list, with the name box in its place while a category is edited.
+void DictionaryEditor::buildCategoryList() {
     auto heading = [this](const QString& text, int x) {
         (new QLabel(text, this))->setGeometry(x, 4, 120, 16);
     };
@@ -149,16 +152,17 @@ void DictionaryEditor::buildControls() {
     heading(QStringLiteral("Значения"), 146);
     heading(QStringLiteral("Веса"), 313);
 
-    list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("ListBox1"));
-    list_->setGeometry(8, 22, 130, 182);
-    QPalette palette = list_->palette();
+    categoryList_ = new QListWidget(this);
+    categoryList_->setObjectName(QStringLiteral("ListBox1"));
+    categoryList_->setGeometry(8, 22, 130, 182);
+    QPalette palette = categoryList_->palette();
     palette.setColor(QPalette::Base, silver);
-    list_->setPalette(palette);
-    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    categoryList_->setPalette(palette);
+    categoryList_->setContextMenuPolicy(Qt::CustomContextMenu);
     // Browsing follows the selection, which a mouse press sets after the current row.
-    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { browse(); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { startEdit(true); });
+    connect(categoryList_, &QListWidget::itemSelectionChanged, this,
+            [this] { showSelectedWords(); });
+    connect(categoryList_, &QListWidget::itemDoubleClicked, this, [this] { startEditing(true); });
 
     namePanel_ = new QWidget(this);
     namePanel_->setObjectName(QStringLiteral("Panel3"));
@@ -169,40 +173,46 @@ void DictionaryEditor::buildControls() {
     nameBox_->setValidator(new Cp1251Validator(nameBox_));
     nameBox_->setGeometry(0, 4, 130, 22);
     nameBox_->installEventFilter(this);
-    connect(nameBox_, &QLineEdit::textChanged, this, &DictionaryEditor::nameTyped);
+    connect(nameBox_, &QLineEdit::textChanged, this, &DictionaryEditor::noteNameChange);
+}
 
-    grid_ = new QTableWidget(1, 2, this);
-    grid_->setObjectName(QStringLiteral("StringGrid1"));
-    grid_->setGeometry(146, 22, 264, 182);
-    grid_->horizontalHeader()->hide();
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(20);
-    grid_->setColumnWidth(wordCol, 167);
-    grid_->setColumnWidth(weightCol, 93);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+void DictionaryEditor::buildWordsTable() {
+    wordsTable_ = new QTableWidget(1, 2, this);
+    wordsTable_->setObjectName(QStringLiteral("StringGrid1"));
+    wordsTable_->setGeometry(146, 22, 264, 182);
+    wordsTable_->horizontalHeader()->hide();
+    wordsTable_->verticalHeader()->hide();
+    wordsTable_->verticalHeader()->setDefaultSectionSize(20);
+    wordsTable_->setColumnWidth(wordCol, 167);
+    wordsTable_->setColumnWidth(weightCol, 93);
+    wordsTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    wordsTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    wordsTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    wordsTable_->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     cellDelegate_ =
         new TypedCellDelegate(this, [this](const QModelIndex& cell, const QString& message) {
             refuseTyping(cell, message);
         });
-    grid_->setItemDelegate(cellDelegate_);
-    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    grid_->installEventFilter(this);
-    keepTextReadableWhenDisabled(grid_);
-    connect(grid_, &QTableWidget::itemChanged, this, &DictionaryEditor::typed);
+    wordsTable_->setItemDelegate(cellDelegate_);
+    wordsTable_->setContextMenuPolicy(Qt::CustomContextMenu);
+    wordsTable_->installEventFilter(this);
+    keepTextReadableWhenDisabled(wordsTable_);
+    connect(wordsTable_, &QTableWidget::itemChanged, this, &DictionaryEditor::noteTypedChange);
+}
 
+// The buttons of browsing and those of editing share a place; "&Закрыть" stands beside both.
+void DictionaryEditor::buildPanels() {
     browsePanel_ = new QWidget(this);
     browsePanel_->setObjectName(QStringLiteral("Panel1"));
     browsePanel_->setGeometry(4, 212, 316, 36);
     connect(panelButton(QStringLiteral("&Создать"), "BitBtn2", browsePanel_, 4, 100),
-            &QPushButton::clicked, this, [this] { startEdit(false); });
+            &QPushButton::clicked, this, [this] { startEditing(false); });
     connect(panelButton(QStringLiteral("&Удалить"), "BitBtn5", browsePanel_, 108, 100),
             &QPushButton::clicked, this, &DictionaryEditor::deleteCategory);
     connect(panelButton(QStringLiteral("&Изменить"), "BitBtn1", browsePanel_, 212, 100),
-            &QPushButton::clicked, this, [this] { startEdit(true); });
+            &QPushButton::clicked, this, [this] { startEditing(true); });
 
     editPanel_ = new QWidget(this);
     editPanel_->setObjectName(QStringLiteral("Panel4"));
@@ -217,7 +227,7 @@ void DictionaryEditor::buildControls() {
     saveButton_->setPopupMode(QToolButton::InstantPopup);
     saveButton_->setGeometry(160, 4, 78, 27);
     connect(panelButton(QStringLiteral("&Отмена"), "BitBtn6", editPanel_, 242, 74),
-            &QPushButton::clicked, this, &DictionaryEditor::endEdit);
+            &QPushButton::clicked, this, &DictionaryEditor::endEditing);
 
     closeButton_ = new QPushButton(QStringLiteral("&Закрыть"), this);
     closeButton_->setObjectName(QStringLiteral("BitBtn3"));
@@ -226,31 +236,36 @@ void DictionaryEditor::buildControls() {
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void DictionaryEditor::buildMenus() {
-    listMenu_ = new QMenu(this);
-    listMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-    changeItem_ =
-        menuItem(listMenu_, "N2", QStringLiteral("Изменить"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    createItem_ =
-        menuItem(listMenu_, "N3", QStringLiteral("Создать"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    QAction* deleteItem =
-        menuItem(listMenu_, "N1", QStringLiteral("Удалить"), QKeySequence(Qt::CTRL | Qt::Key_D));
+// The pop-up menu of the list and the table; its items also work by their shortcuts.
+void DictionaryEditor::buildCategoryMenu() {
+    categoryMenu_ = new QMenu(this);
+    categoryMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    changeItem_ = menuItem(categoryMenu_, "N2", QStringLiteral("Изменить"),
+                           QKeySequence(Qt::CTRL | Qt::Key_E));
+    createItem_ = menuItem(categoryMenu_, "N3", QStringLiteral("Создать"),
+                           QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction* deleteItem = menuItem(categoryMenu_, "N1", QStringLiteral("Удалить"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_D));
     addActions({changeItem_, createItem_, deleteItem});
     connect(changeItem_, &QAction::triggered, this, [this] {
-        if (!editing_) startEdit(true);
+        if (!editing_) startEditing(true);
     });
     connect(createItem_, &QAction::triggered, this,
-            [this] { editing_ ? addRow() : startEdit(false); });
+            [this] { editing_ ? addRow() : startEditing(false); });
     connect(deleteItem, &QAction::triggered, this,
             [this] { editing_ ? deleteRow() : deleteCategory(); });
-    connect(listMenu_, &QMenu::aboutToShow, this, [this] {
+    connect(categoryMenu_, &QMenu::aboutToShow, this, [this] {
         changeItem_->setVisible(!editing_);
         createItem_->setText(editing_ ? QStringLiteral("Добавить") : QStringLiteral("Создать"));
     });
-    for (QWidget* owner : {static_cast<QWidget*>(list_), static_cast<QWidget*>(grid_)})
+    for (QWidget* owner :
+         {static_cast<QWidget*>(categoryList_), static_cast<QWidget*>(wordsTable_)})
         connect(owner, &QWidget::customContextMenuRequested, this,
-                [this, owner](const QPoint& at) { listMenu_->popup(owner->mapToGlobal(at)); });
+                [this, owner](const QPoint& at) { categoryMenu_->popup(owner->mapToGlobal(at)); });
+}
 
+// "Сохранить" drops down its menu: "В словарь", "В текущую задачу".
+void DictionaryEditor::buildSaveMenu() {
     auto* saveMenu = new QMenu(this);
     saveMenu->setObjectName(QStringLiteral("PopupMenu2"));
     QAction* toDictionary = menuItem(saveMenu, "N4", QStringLiteral("В словарь"));
@@ -261,23 +276,21 @@ void DictionaryEditor::buildMenus() {
         toDictionary->setChecked(false);
         toTask->setChecked(false);
     });
-    connect(toDictionary, &QAction::triggered, this, [this] { save(true); });
-    connect(toTask, &QAction::triggered, this, [this] { save(false); });
+    connect(toDictionary, &QAction::triggered, this, [this] { saveCategory(true); });
+    connect(toTask, &QAction::triggered, this, [this] { saveCategory(false); });
     saveButton_->setMenu(saveMenu);
 }
 
 // Centred before it is shown: a borderless window moved from its own show handler may be
 // placed by the window system without the program learning where it really stands.
 void DictionaryEditor::setVisible(bool visible) {
-    if (visible && !isVisible())
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+    if (visible && !isVisible()) centreOnScreen(this);
     KestrovaWindow::setVisible(visible);
 }
 
 void DictionaryEditor::showEvent(QShowEvent* event) {
     KestrovaWindow::showEvent(event);
-    showing();
+    showCategories();
 }
 
 // The window is moved by dragging anywhere on its body.
@@ -297,15 +310,15 @@ bool DictionaryEditor::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (enter && watched == nameBox_) {
-            grid_->setFocus();
+            wordsTable_->setFocus();
             return true;
         }
-        if (enter && watched == grid_) {
+        if (enter && watched == wordsTable_) {
             advanceFromCell();
             return true;
         }
         // Enter in a cell's line edit: the cell is committed first, then the move follows.
-        if (enter && watched->parent() == grid_->viewport()) {
+        if (enter && watched->parent() == wordsTable_->viewport()) {
             QMetaObject::invokeMethod(this, &DictionaryEditor::advanceFromCell,
                                       Qt::QueuedConnection);
             return true;
@@ -316,24 +329,25 @@ bool DictionaryEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void DictionaryEditor::reject() {
     if (editing_)
-        endEdit();
+        endEditing();
     else
         KestrovaWindow::reject();
 }
 
 // Every return to browsing: the list of all categories and the words of the first of them.
-void DictionaryEditor::showing() {
+void DictionaryEditor::showCategories() {
     modified_ = false;
     {
-        const QSignalBlocker blocker(list_);
-        list_->clear();
+        const QSignalBlocker blocker(categoryList_);
+        categoryList_->clear();
         for (const std::string& name : kestrova::sortedCategoryNames(session_.task.ctList))
-            list_->addItem(qtText(name));
-        list_->setCurrentRow(-1);
+            categoryList_->addItem(qtText(name));
+        categoryList_->setCurrentRow(-1);
     }
     const kestrova::ct* first = nullptr;
-    if (list_->count() > 0)
-        first = kestrova::findCategory(session_.task, coreTextChecked(list_->item(0)->text()));
+    if (categoryList_->count() > 0)
+        first =
+            kestrova::findCategory(session_.task, coreTextChecked(categoryList_->item(0)->text()));
     showWords(first);
 }
 
@@ -342,16 +356,16 @@ void DictionaryEditor::showWords(const kestrova::ct* category) {
     if (category != nullptr)
         for (const kestrova::W& word : category->words)
             rows.push_back({word.word, std::to_string(word.weight)});
-    setGridRows(rows);
-    grid_->setCurrentCell(0, 0);
+    setTableRows(rows);
+    wordsTable_->setCurrentCell(0, 0);
 }
 
-void DictionaryEditor::browse() {
-    if (!editing_ && list_->currentRow() >= 0) showWords(selectedCategory());
+void DictionaryEditor::showSelectedWords() {
+    if (!editing_ && categoryList_->currentRow() >= 0) showWords(selectedCategory());
 }
 
 kestrova::ct* DictionaryEditor::selectedCategory() {
-    const QListWidgetItem* item = list_->currentItem();
+    const QListWidgetItem* item = categoryList_->currentItem();
     if (item == nullptr || !item->isSelected()) return nullptr;
     const std::string name = coreTextChecked(item->text());
     for (kestrova::ct& category : session_.task.ctList)
@@ -359,7 +373,7 @@ kestrova::ct* DictionaryEditor::selectedCategory() {
     return nullptr;
 }
 
-void DictionaryEditor::startEdit(bool change) {
+void DictionaryEditor::startEditing(bool change) {
     if (change) {
         kestrova::ct* category = selectedCategory();
         if (category == nullptr) {
@@ -367,68 +381,69 @@ void DictionaryEditor::startEdit(bool change) {
             return;
         }
         underEdit_ = category;
-        underEditName_ = list_->currentItem()->text();
+        underEditName_ = categoryList_->currentItem()->text();
         showWords(category);
     } else {
         underEdit_ = nullptr;
         underEditName_.clear();
-        setGridRows({});
-        grid_->setCurrentCell(0, 0);
+        setTableRows({});
+        wordsTable_->setCurrentCell(0, 0);
     }
     setEditing(true);
     nameBox_->setText(underEditName_);
     nameBox_->setFocus();
 }
 
-void DictionaryEditor::endEdit() {
+void DictionaryEditor::endEditing() {
     underEdit_ = nullptr;
     underEditName_.clear();
-    grid_->setCurrentCell(0, 0);
+    wordsTable_->setCurrentCell(0, 0);
     setEditing(false);
-    showing();
+    showCategories();
 }
 
 void DictionaryEditor::setEditing(bool editing) {
     editing_ = editing;
     closeButton_->setEnabled(!editing);
-    list_->setVisible(!editing);
+    categoryList_->setVisible(!editing);
     namePanel_->setVisible(editing);
-    grid_->setEnabled(editing);
+    wordsTable_->setEnabled(editing);
     browsePanel_->setVisible(!editing);
     editPanel_->setVisible(editing);
 }
 
 void DictionaryEditor::addRow() {
-    const int row = grid_->rowCount();
-    grid_->insertRow(row);
-    grid_->setCurrentCell(row, wordCol);
+    const int row = wordsTable_->rowCount();
+    wordsTable_->insertRow(row);
+    wordsTable_->setCurrentCell(row, wordCol);
 }
 
 // Deleting a row that held a word counts as a change to save.
 void DictionaryEditor::deleteRow() {
-    const int row = grid_->currentRow();
+    const int row = wordsTable_->currentRow();
     if (row < 0) return;
-    std::vector<WordRow> rows = gridRows();
+    std::vector<WordRow> rows = tableRows();
     if (!rows[static_cast<std::size_t>(row)].blank()) modified_ = true;
     rows.erase(rows.begin() + row);
-    setGridRows(rows);
-    grid_->setCurrentCell(std::min(row, grid_->rowCount() - 1), grid_->currentColumn());
+    setTableRows(rows);
+    wordsTable_->setCurrentCell(std::min(row, wordsTable_->rowCount() - 1),
+                                wordsTable_->currentColumn());
 }
 
 // Enter: from the word to its weight, from the weight to the next row's word (a new row after
 // the last).
 void DictionaryEditor::advanceFromCell() {
-    const int row = std::max(0, grid_->currentRow());
-    if (grid_->currentColumn() == wordCol) {
-        grid_->setCurrentCell(row, weightCol);
+    const int row = std::max(0, wordsTable_->currentRow());
+    if (wordsTable_->currentColumn() == wordCol) {
+        wordsTable_->setCurrentCell(row, weightCol);
         return;
     }
-    if (row == grid_->rowCount() - 1) grid_->insertRow(row + 1);
-    grid_->setCurrentCell(row + 1, wordCol);
+    if (row == wordsTable_->rowCount() - 1) wordsTable_->insertRow(row + 1);
+    wordsTable_->setCurrentCell(row + 1, wordCol);
 }
 
 // A typed change of a cell; the cell editor has refused what the cell cannot take.
-void DictionaryEditor::typed(QTableWidgetItem*) {
+void DictionaryEditor::noteTypedChange(QTableWidgetItem*) {
     if (!filling_) modified_ = true;
 }
 
@@ -440,37 +455,37 @@ void DictionaryEditor::refuseTyping(const QModelIndex& cell, const QString& mess
     dialogs().information(this, message);
     refusing_ = false;
     if (!isVisible() || !editing_ || !cell.isValid()) return;
-    grid_->setFocus();
-    grid_->setCurrentCell(cell.row(), cell.column());
-    grid_->editItem(grid_->item(cell.row(), cell.column()));
+    wordsTable_->setFocus();
+    wordsTable_->setCurrentCell(cell.row(), cell.column());
+    wordsTable_->editItem(wordsTable_->item(cell.row(), cell.column()));
     if (QLineEdit* editor = cellDelegate_->lastEditor()) {
         editor->deselect();
         editor->end(false);
     }
 }
 
-void DictionaryEditor::nameTyped() {
+void DictionaryEditor::noteNameChange() {
     if (editing_ && underEdit_ != nullptr && nameBox_->text() != underEditName_) modified_ = true;
 }
 
-std::vector<WordRow> DictionaryEditor::gridRows() const {
+std::vector<WordRow> DictionaryEditor::tableRows() const {
     std::vector<WordRow> rows;
-    for (int r = 0; r < grid_->rowCount(); ++r) {
+    for (int r = 0; r < wordsTable_->rowCount(); ++r) {
         WordRow row;
-        if (const QTableWidgetItem* item = grid_->item(r, wordCol))
+        if (const QTableWidgetItem* item = wordsTable_->item(r, wordCol))
             row.word = coreTextChecked(item->text());
-        if (const QTableWidgetItem* item = grid_->item(r, weightCol))
+        if (const QTableWidgetItem* item = wordsTable_->item(r, weightCol))
             row.weight = coreTextChecked(item->text());
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-// The grid always keeps at least one row.
-void DictionaryEditor::setGridRows(const std::vector<WordRow>& rows) {
+// The table always keeps at least one row.
+void DictionaryEditor::setTableRows(const std::vector<WordRow>& rows) {
     filling_ = true;
-    grid_->setRowCount(std::max<int>(1, static_cast<int>(rows.size())));
-    for (int r = 0; r < grid_->rowCount(); ++r) {
+    wordsTable_->setRowCount(std::max<int>(1, static_cast<int>(rows.size())));
+    for (int r = 0; r < wordsTable_->rowCount(); ++r) {
         const bool filled = r < static_cast<int>(rows.size());
         setCell(r, wordCol, filled ? qtText(rows[static_cast<std::size_t>(r)].word) : QString());
         setCell(r, weightCol,
@@ -480,38 +495,43 @@ void DictionaryEditor::setGridRows(const std::vector<WordRow>& rows) {
 }
 
 void DictionaryEditor::setCell(int row, int col, const QString& text) {
-    if (QTableWidgetItem* item = grid_->item(row, col))
+    if (QTableWidgetItem* item = wordsTable_->item(row, col))
         item->setText(text);
     else
-        grid_->setItem(row, col, new QTableWidgetItem(text));
+        wordsTable_->setItem(row, col, new QTableWidgetItem(text));
 }
 
 void DictionaryEditor::reportFileStatus(const kestrova::Status& status) {
     if (!status.ok()) dialogs().error(this, messageText(status.message));
 }
 
+// A refused save: the name box or the refused cell takes the focus, then the message.
+void DictionaryEditor::refuseSave(const kestrova::CategorySaveCheck& check) {
+    if (check.focus == kestrova::CategorySaveCheck::Focus::Name) {
+        nameBox_->setFocus();
+    } else {
+        wordsTable_->setFocus();
+        wordsTable_->setCurrentCell(check.row, check.col);
+    }
+    dialogs().information(this, messageText(check.message));
+}
+
 // "Сохранить": the checks in order, the model change of a used category, the file, the
 // dictionary in memory.
-void DictionaryEditor::save(bool toDictionary) {
+void DictionaryEditor::saveCategory(bool toDictionary) {
     if (!modified_) {
-        endEdit();
+        endEditing();
         return;
     }
     const std::string name = coreTextChecked(nameBox_->text());
-    std::vector<WordRow> rows = gridRows();
+    std::vector<WordRow> rows = tableRows();
     if (underEdit_ != nullptr && !kestrova::holdsCategory(session_.task.ctList, underEdit_))
         underEdit_ = nullptr; // gone meanwhile: the save creates it anew
     const kestrova::CategorySaveCheck check =
         kestrova::checkCategorySave(session_.task.ctList, name, rows, underEdit_);
-    if (rows.size() != gridRows().size()) setGridRows(rows);
+    if (rows.size() != tableRows().size()) setTableRows(rows);
     if (!check.ok()) {
-        if (check.focus == kestrova::CategorySaveCheck::Focus::Name) {
-            nameBox_->setFocus();
-        } else {
-            grid_->setFocus();
-            grid_->setCurrentCell(check.row, check.col);
-        }
-        dialogs().information(this, messageText(check.message));
+        refuseSave(check);
         return;
     }
     kestrova::ct saved = kestrova::categoryFromRows(name, rows);
@@ -525,7 +545,7 @@ void DictionaryEditor::save(bool toDictionary) {
         reportFileStatus(appendLexiconBlock(session_, block));
     }
     kestrova::storeCategory(session_.task.ctList, underEdit_, std::move(saved));
-    endEdit();
+    endEditing();
 }
 
 // A used category changes the model: asked first; false when the user says No.
@@ -556,5 +576,5 @@ void DictionaryEditor::deleteCategory() {
     kestrova::removeCategoryFromModel(task, name);
     reportFileStatus(removeLexiconBlock(session_, name));
     kestrova::eraseCategory(task.ctList, category);
-    showing();
+    showCategories();
 }

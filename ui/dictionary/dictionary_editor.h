@@ -1,8 +1,8 @@
 #pragma once
-// DictionaryEditor: the dictionary editor, a borderless window dragged by its body. The user
-// browses the categories of the dictionary in effect (the task's ctList), creates, changes and
-// deletes them, and saves a change "В словарь" (also into Lexicon.res) or "В текущую задачу" (the
-// dictionary in memory only). Changing or deleting a category that criteria use changes the
+// The dictionary editor, a borderless window dragged by its body. The user browses the
+// categories of the dictionary in effect (the task's ctList), creates, changes and deletes them,
+// and saves a change "В словарь" (also into Lexicon.res) or "В текущую задачу" (the dictionary
+// in memory only). Changing or deleting a category that criteria use changes the
 // model after a question: their values are wiped and, for a change, their rules deleted.
 // The category under edit is this window's own state while editing.
 
@@ -22,6 +22,7 @@ class QToolButton;
 class TypedCellDelegate;
 
 namespace kestrova {
+struct CategorySaveCheck;
 struct ct;
 struct Status;
 struct WordRow;
@@ -43,38 +44,42 @@ class DictionaryEditor : public KestrovaWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void buildControls();
-    void buildMenus();
-    void showing();
+    void buildCategoryList();
+    void buildWordsTable();
+    void buildPanels();
+    void buildCategoryMenu();
+    void buildSaveMenu();
+    void showCategories();
     void showWords(const kestrova::ct* category);
-    void browse();
+    void showSelectedWords();
     kestrova::ct* selectedCategory();
-    void startEdit(bool change);
-    void endEdit();
+    void startEditing(bool change);
+    void endEditing();
     void setEditing(bool editing);
     void addRow();
     void deleteRow();
     void advanceFromCell();
-    void typed(QTableWidgetItem* item);
+    void noteTypedChange(QTableWidgetItem* item);
     void refuseTyping(const QModelIndex& cell, const QString& message);
-    void nameTyped();
-    void save(bool toDictionary);
+    void noteNameChange();
+    void saveCategory(bool toDictionary);
+    void refuseSave(const kestrova::CategorySaveCheck& check);
     bool changeModel(const std::string& oldName, const std::string& newName);
     void deleteCategory();
-    std::vector<kestrova::WordRow> gridRows() const;
-    void setGridRows(const std::vector<kestrova::WordRow>& rows);
+    std::vector<kestrova::WordRow> tableRows() const;
+    void setTableRows(const std::vector<kestrova::WordRow>& rows);
     void setCell(int row, int col, const QString& text);
     void reportFileStatus(const kestrova::Status& status);
 
-    QListWidget* list_ = nullptr;
+    QListWidget* categoryList_ = nullptr;
     QWidget* browsePanel_ = nullptr;
     QWidget* namePanel_ = nullptr;
     QLineEdit* nameBox_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    QTableWidget* wordsTable_ = nullptr;
     QWidget* editPanel_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     QToolButton* saveButton_ = nullptr;
-    QMenu* listMenu_ = nullptr;
+    QMenu* categoryMenu_ = nullptr;
     QAction* changeItem_ = nullptr;
     QAction* createItem_ = nullptr;
 
@@ -82,7 +87,7 @@ class DictionaryEditor : public KestrovaWindow {
     kestrova::ct* underEdit_ = nullptr; // the category being changed; nullptr while creating
     QString underEditName_;             // its name as the list showed it when editing began
     bool modified_ = false;
-    bool filling_ = false; // the grid is filled by the window, not typed into
+    bool filling_ = false; // the table is filled by the window, not typed into
     bool refusing_ = false;
     TypedCellDelegate* cellDelegate_ = nullptr;
     QPoint dragOffset_;

@@ -1,13 +1,11 @@
 #pragma once
-// AlternativesEditor: the alternatives editor. Its table widget shows the task's alternatives table
-// and writes every edit back into it; edits reach the value cells only on Apply, while deleting
-// takes effect at once. Closing drops what was never applied.
+// The alternatives editor. Its table shows the task's alternatives table and writes every edit
+// back into it; renamed alternatives reach the value cells only on Apply, while deleting takes
+// effect at once. Closing drops what was never applied.
 
 #include "model/table_edit.h"
 #include "ui/common/window_base.h"
 
-class QAction;
-class QMenu;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -19,12 +17,16 @@ class AlternativesEditor : public KestrovaWindow {
     AlternativesEditor(Session& session, QWidget* parent);
 
     // Esc and the close box.
-    void reject() override { BitBtn2Click(); }
+    void reject() override { closeWindow(); }
 
-    void BitBtn3Click(); // "&Применить"
-    void BitBtn2Click(); // "&Закрыть", close box, Esc
-    void N3Click();      // "Добавить"
-    void Delete1Click(); // "Удалить"
+    // "&Применить": drops blank rows, checks the names and carries renames into the cells.
+    void applyChanges();
+    // "&Закрыть": offers to apply what changed, then drops what was never applied.
+    void closeWindow();
+    // "Добавить": a new empty row at the end, made current.
+    void addAlternative();
+    // "Удалить": the selected rows and their value cells, after a question.
+    void deleteAlternatives();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -32,24 +34,23 @@ class AlternativesEditor : public KestrovaWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void StringGrid1SetEditText(int row, const QString& text);
-    void Timer1Timer();
+    void buildTable();
+    void buildButtons();
+    void buildMenu();
+    void storeTypedName(int row, const QString& text);
+    void checkChanges();
     void registerEdit(int row);
     void refreshTable();
     void makeCurrent(int row);
 
-    QTableWidget* StringGrid1;
-    QWidget* Panel1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn4;
-    QTimer* Timer1;
-    QMenu* PopupMenu1;
-    QAction* N3;
-    QAction* Delete1;
+    QTableWidget* alternativesTable_ = nullptr;
+    QWidget* buttonPanel_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* applyButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QTimer* changeTimer_ = nullptr;
 
     kestrova::EditBook book_{255, 1};
-    int EditCol = 0;
-    int EditRow = 0;
+    int editedRow_ = 0; // the row whose change the timer checks
 };

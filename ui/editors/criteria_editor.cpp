@@ -7,13 +7,13 @@
 #include "ui/common/qt_text.h"
 #include "ui/common/readable_text.h"
 #include "ui/common/value_table.h"
+#include "ui/editors/editor_table.h"
 #include "ui/session/session.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,10 +23,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-using kestrova::cp;
-
 namespace {
-constexpr int panelHeight = 70;
 constexpr int buttonWidth = 100;
 constexpr int buttonHeight = 25;
 constexpr int weightColumnWidth = 26;
@@ -119,111 +116,93 @@ class CriteriaHeader : public QHeaderView {
 CriteriaEditor::CriteriaEditor(Session& session, QWidget* parent)
     : KestrovaWindow(session, parent) {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Критерии"));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    setMinimumSize(250, 200);
-    resize(330, 360);
+    setUpEditorWindow(this, QStringLiteral("Критерии"), {250, 200}, {330, 360});
+    buildTable();
+    buildTypeBox();
+    buildButtons();
+    buildMenu();
+    changeTimer_ = makeChangeTimer(this);
+    connect(changeTimer_, &QTimer::timeout, this, &CriteriaEditor::checkChanges);
+}
 
-    StringGrid1 = new QTableWidget(1, 3, this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setHorizontalHeader(new CriteriaHeader(StringGrid1));
+void CriteriaEditor::buildTable() {
+    criteriaTable_ = new QTableWidget(1, 3, this);
+    criteriaTable_->setObjectName(QStringLiteral("StringGrid1"));
+    criteriaTable_->setHorizontalHeader(new CriteriaHeader(criteriaTable_));
     // The weight column is 26 pixels wide: its font is one in which a weight of 100 and the
     // column's title fit.
-    StringGrid1->setFont(
+    criteriaTable_->setFont(
         fittedFont(font(), {{QStringLiteral("100"), weightColumnWidth - cellIndent - 1},
                             {QStringLiteral(" Вес"), weightColumnWidth - 1}}));
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked |
-                                 QAbstractItemView::EditKeyPressed |
-                                 QAbstractItemView::AnyKeyPressed);
-    QPalette silver = StringGrid1->palette();
-    silver.setColor(QPalette::Base, QColor(192, 192, 192));
-    StringGrid1->setPalette(silver);
-    auto* editor = new CriteriaCellDelegate(StringGrid1);
-    StringGrid1->setItemDelegate(editor);
-    connect(editor, &LiveEditDelegate::textEdited, this,
-            [this](int row, int column, const QString& text) {
-                StringGrid1SetEditText(tableRowOf(row), column, text);
-            });
-    connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        StringGrid1SetEditText(tableRowOf(item->row()), item->column(), item->text());
-    });
-    connect(editor, &QAbstractItemDelegate::closeEditor, this, [this] {
-        if (QTableWidgetItem* item = StringGrid1->currentItem())
-            StringGrid1SetEditText(tableRowOf(item->row()), item->column(), item->text());
-    });
-    connect(StringGrid1, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column) { StringGrid1SelectCell(row, column); });
+    setUpEditorTable(criteriaTable_, new CriteriaCellDelegate(criteriaTable_),
+                     [this](int row, int column, const QString& text) {
+                         storeTypedCell(tableRowOf(row), column, text);
+                     });
+    connect(criteriaTable_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column) { followCurrentCell(row, column); });
     // A double-click in the type column, where nothing is edited in place, opens the values.
-    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { BitBtn3Click(); });
-    connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this,
+    connect(criteriaTable_, &QTableWidget::cellDoubleClicked, this, [this] { openValues(); });
+    connect(criteriaTable_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { placeTypeBox(); });
-    StringGrid1->installEventFilter(this);
+    criteriaTable_->installEventFilter(this);
+}
 
-    TypeBox = new QComboBox(StringGrid1->viewport());
-    TypeBox->setObjectName(QStringLiteral("TypeBox"));
-    TypeBox->addItems({QString(), QStringLiteral("В"), QStringLiteral("Г"), QStringLiteral("Ч")});
-    TypeBox->setPalette(silver);
-    TypeBox->resize(38, TypeBox->sizeHint().height());
-    TypeBox->hide();
-    TypeBox->installEventFilter(this);
-    connect(TypeBox, &QComboBox::currentIndexChanged, this, &CriteriaEditor::TypeBoxSelected);
+void CriteriaEditor::buildTypeBox() {
+    typeBox_ = new QComboBox(criteriaTable_->viewport());
+    typeBox_->setObjectName(QStringLiteral("TypeBox"));
+    typeBox_->addItems({QString(), QStringLiteral("В"), QStringLiteral("Г"), QStringLiteral("Ч")});
+    typeBox_->setPalette(criteriaTable_->palette());
+    typeBox_->resize(38, typeBox_->sizeHint().height());
+    typeBox_->hide();
+    typeBox_->installEventFilter(this);
+    connect(typeBox_, &QComboBox::currentIndexChanged, this, &CriteriaEditor::chooseType);
+}
 
-    Panel1 = new QWidget(this);
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, Panel1);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setFixedHeight(buttonHeight);
-        return b;
-    };
-    BitBtn1 = button("BitBtn1", QStringLiteral("&Применить"));
-    BitBtn2 = button("BitBtn2", QStringLiteral("&Закрыть"));
-    BitBtn3 = button("BitBtn3", QStringLiteral("Вв&ести значения"));
-    BitBtn5 = button("BitBtn5", QStringLiteral("Добавить"));
-    BitBtn4 = button("BitBtn4", QStringLiteral("Удалить"));
-    BitBtn6 = button("BitBtn6", QStringLiteral("Вычислить веса"));
-    BitBtn1->setEnabled(false);
-    BitBtn3->setEnabled(false);
+void CriteriaEditor::buildButtons() {
+    buttonPanel_ = new QWidget(this);
+    applyButton_ = editorButton(buttonPanel_, "BitBtn1", QStringLiteral("&Применить"));
+    closeButton_ = editorButton(buttonPanel_, "BitBtn2", QStringLiteral("&Закрыть"));
+    valuesButton_ = editorButton(buttonPanel_, "BitBtn3", QStringLiteral("Вв&ести значения"));
+    addButton_ = editorButton(buttonPanel_, "BitBtn5", QStringLiteral("Добавить"));
+    deleteButton_ = editorButton(buttonPanel_, "BitBtn4", QStringLiteral("Удалить"));
+    weightsButton_ = editorButton(buttonPanel_, "BitBtn6", QStringLiteral("Вычислить веса"));
+    applyButton_->setEnabled(false);
+    valuesButton_->setEnabled(false);
     // The buttons keep their width (three in a row fit the window's first width); their
     // captions take a font in which the longest fits beside the button's margins.
     const QString longest = QStringLiteral("Ввести значения");
     const int margins =
-        BitBtn3->sizeHint().width() - BitBtn3->fontMetrics().horizontalAdvance(longest);
-    const QFont captionFont = fittedFont(
-        Panel1->font(), {longest, QStringLiteral("Вычислить веса"), QStringLiteral("Применить")},
-        buttonWidth - margins);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn5, BitBtn4, BitBtn6}) {
+        valuesButton_->sizeHint().width() - valuesButton_->fontMetrics().horizontalAdvance(longest);
+    const QFont captionFont =
+        fittedFont(buttonPanel_->font(),
+                   {longest, QStringLiteral("Вычислить веса"), QStringLiteral("Применить")},
+                   buttonWidth - margins);
+    for (QPushButton* b :
+         {applyButton_, closeButton_, valuesButton_, addButton_, deleteButton_, weightsButton_}) {
         b->setFont(captionFont);
-        b->setFixedWidth(buttonWidth);
+        b->setFixedSize(buttonWidth, buttonHeight);
     }
-    connect(BitBtn1, &QPushButton::clicked, this, &CriteriaEditor::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &CriteriaEditor::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &CriteriaEditor::BitBtn3Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &CriteriaEditor::N3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &CriteriaEditor::Delete1Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &CriteriaEditor::N4Click);
+    connect(applyButton_, &QPushButton::clicked, this, &CriteriaEditor::applyChanges);
+    connect(closeButton_, &QPushButton::clicked, this, &CriteriaEditor::closeWindow);
+    connect(valuesButton_, &QPushButton::clicked, this, &CriteriaEditor::openValues);
+    connect(addButton_, &QPushButton::clicked, this, &CriteriaEditor::addCriterion);
+    connect(deleteButton_, &QPushButton::clicked, this, &CriteriaEditor::deleteCriteria);
+    connect(weightsButton_, &QPushButton::clicked, this, &CriteriaEditor::computeWeights);
+}
 
+void CriteriaEditor::buildMenu() {
     const EditorMenu menu = makeEditorMenu(this);
-    PopupMenu1 = menu.menu;
-    N3 = menu.add;
-    Delete1 = menu.remove;
-    connect(N3, &QAction::triggered, this, &CriteriaEditor::N3Click);
-    connect(Delete1, &QAction::triggered, this, &CriteriaEditor::Delete1Click);
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    N4 = PopupMenu1->addAction(QStringLiteral("Веса"), this, &CriteriaEditor::N4Click);
-    N4->setObjectName(QStringLiteral("N4"));
-    attachContextMenu(StringGrid1, PopupMenu1, {N3, Delete1});
-
-    Timer1 = makeChangeTimer(this);
-    connect(Timer1, &QTimer::timeout, this, &CriteriaEditor::Timer1Timer);
+    connect(menu.add, &QAction::triggered, this, &CriteriaEditor::addCriterion);
+    connect(menu.remove, &QAction::triggered, this, &CriteriaEditor::deleteCriteria);
+    menu.menu->addSeparator()->setObjectName(QStringLiteral("N2"));
+    QAction* weights =
+        menu.menu->addAction(QStringLiteral("Веса"), this, &CriteriaEditor::computeWeights);
+    weights->setObjectName(QStringLiteral("N4"));
+    attachContextMenu(criteriaTable_, menu.menu, {menu.add, menu.remove});
 }
 
 int CriteriaEditor::currentRow() const {
-    return tableRowOf(std::max(StringGrid1->currentRow(), 0));
+    return tableRowOf(std::max(criteriaTable_->currentRow(), 0));
 }
 
 kestrova::crit* CriteriaEditor::editedCriterion() {
@@ -236,66 +215,67 @@ void CriteriaEditor::refreshTable() {
     QStringList headers;
     for (int c = 0; c < table.colCount(); ++c)
         headers << qtText(table.cell(0, c));
-    StringGrid1->setHorizontalHeaderLabels(headers);
-    showGrid(StringGrid1, table, 1);
-    const QSignalBlocker blocker(StringGrid1);
-    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
-        QTableWidgetItem* type = StringGrid1->item(r, kestrova::critTypeCol);
+    criteriaTable_->setHorizontalHeaderLabels(headers);
+    showGrid(criteriaTable_, table, 1);
+    const QSignalBlocker blocker(criteriaTable_);
+    for (int r = 0; r < criteriaTable_->rowCount(); ++r) {
+        QTableWidgetItem* type = criteriaTable_->item(r, kestrova::critTypeCol);
         type->setFlags(type->flags() & ~Qt::ItemIsEditable);
         type->setTextAlignment(Qt::AlignCenter);
     }
 }
 
 void CriteriaEditor::makeCurrent(int row, int column) {
-    makeSoleCurrentCell(StringGrid1, widgetRowOf(row), column);
-    if (column != kestrova::critTypeCol) StringGrid1->setFocus();
+    makeSoleCurrentCell(criteriaTable_, widgetRowOf(row), column);
+    if (column != kestrova::critTypeCol) criteriaTable_->setFocus();
 }
 
 void CriteriaEditor::showEvent(QShowEvent* event) {
     KestrovaWindow::showEvent(event);
     refreshTable();
     book_.load(session_.task.criteria, 1);
-    BitBtn1->setEnabled(false);
-    BitBtn3->setEnabled(!session_.task.criteria.cell(1, kestrova::critNameCol).empty());
-    TypeBox->hide();
+    applyButton_->setEnabled(false);
+    valuesButton_->setEnabled(!session_.task.criteria.cell(1, kestrova::critNameCol).empty());
+    typeBox_->hide();
     makeCurrent(1, kestrova::critNameCol);
 }
 
 void CriteriaEditor::resizeEvent(QResizeEvent* event) {
     KestrovaWindow::resizeEvent(event);
     const int w = width(), h = height();
-    StringGrid1->setGeometry(0, 0, w, h - panelHeight);
-    StringGrid1->setColumnWidth(kestrova::critNameCol, StringGrid1->width() - 85);
-    StringGrid1->setColumnWidth(kestrova::critTypeCol, 35);
-    StringGrid1->setColumnWidth(kestrova::critWeightCol, weightColumnWidth);
-    Panel1->setGeometry(0, h - panelHeight, w, panelHeight);
+    criteriaTable_->setGeometry(0, 0, w, h - editorPanelHeight);
+    criteriaTable_->setColumnWidth(kestrova::critNameCol, criteriaTable_->width() - 85);
+    criteriaTable_->setColumnWidth(kestrova::critTypeCol, 35);
+    criteriaTable_->setColumnWidth(kestrova::critWeightCol, weightColumnWidth);
+    buttonPanel_->setGeometry(0, h - editorPanelHeight, w, editorPanelHeight);
     const int gap = std::max((w - 3 * buttonWidth) / 4, 0);
-    const QPushButton* upper[] = {BitBtn5, BitBtn4, BitBtn6};
-    const QPushButton* lower[] = {BitBtn1, BitBtn3, BitBtn2};
+    QPushButton* const upper[] = {addButton_, deleteButton_, weightsButton_};
+    QPushButton* const lower[] = {applyButton_, valuesButton_, closeButton_};
     for (int i = 0; i < 3; ++i) {
-        const_cast<QPushButton*>(upper[i])->move(gap + i * (buttonWidth + gap), 6);
-        const_cast<QPushButton*>(lower[i])->move(gap + i * (buttonWidth + gap), 38);
+        upper[i]->move(gap + i * (buttonWidth + gap), 6);
+        lower[i]->move(gap + i * (buttonWidth + gap), 38);
     }
-    if (TypeBox->isVisible()) {
-        TypeBox->hide();
-        if (StringGrid1->rowCount() > 0)
-            makeSoleCurrentCell(StringGrid1, StringGrid1->currentRow(), kestrova::critNameCol);
+    if (typeBox_->isVisible()) {
+        typeBox_->hide();
+        if (criteriaTable_->rowCount() > 0)
+            makeSoleCurrentCell(criteriaTable_, criteriaTable_->currentRow(),
+                                kestrova::critNameCol);
     }
 }
 
-void CriteriaEditor::StringGrid1SetEditText(int row, int column, const QString& text) {
+void CriteriaEditor::storeTypedCell(int row, int column, const QString& text) {
     session_.task.criteria.setCell(row, column, coreTextChecked(text));
     registerEdit(row, column);
 }
 
 void CriteriaEditor::registerEdit(int row, int column) {
-    EditCol = column;
-    EditRow = row;
-    Timer1->start();
+    editedColumn_ = column;
+    editedRow_ = row;
+    changeTimer_->start();
 }
 
 void CriteriaEditor::registerCurrentCell() {
-    registerEdit(currentRow(), std::max(StringGrid1->currentColumn(), 0));
+    registerEdit(currentRow(), std::max(criteriaTable_->currentColumn(), 0));
 }
 
 void CriteriaEditor::updateValuesButton() {
@@ -304,62 +284,60 @@ void CriteriaEditor::updateValuesButton() {
     for (int r = 1; r < table.rowCount() && !any; ++r)
         any = !table.cell(r, kestrova::critNameCol).empty() ||
               !table.cell(r, kestrova::critTypeCol).empty();
-    BitBtn3->setEnabled(any);
+    valuesButton_->setEnabled(any);
 }
 
-void CriteriaEditor::Timer1Timer() {
-    book_.setEdited(EditRow, EditCol, session_.task.criteria.cell(EditRow, EditCol));
-    BitBtn1->setEnabled(book_.check(EditRow) || book_.anyChanged());
+void CriteriaEditor::checkChanges() {
+    book_.setEdited(editedRow_, editedColumn_,
+                    session_.task.criteria.cell(editedRow_, editedColumn_));
+    applyButton_->setEnabled(book_.check(editedRow_) || book_.anyChanged());
     updateValuesButton();
-    Timer1->stop();
+    changeTimer_->stop();
 }
 
-void CriteriaEditor::StringGrid1SelectCell(int widgetRow, int column) {
+void CriteriaEditor::followCurrentCell(int widgetRow, int column) {
     if (widgetRow < 0) return;
     if (column != kestrova::critTypeCol) {
-        if (TypeBox->hasFocus()) StringGrid1->setFocus();
-        TypeBox->hide();
+        if (typeBox_->hasFocus()) criteriaTable_->setFocus();
+        typeBox_->hide();
         return;
     }
     {
-        const QSignalBlocker blocker(TypeBox);
-        TypeBox->setCurrentIndex(TypeBox->findText(StringGrid1->item(widgetRow, column)->text()));
+        const QSignalBlocker blocker(typeBox_);
+        typeBox_->setCurrentIndex(
+            typeBox_->findText(criteriaTable_->item(widgetRow, column)->text()));
     }
-    ComboBox1Change();
+    updateTypeHint();
     placeTypeBox();
-    TypeBox->show();
-    TypeBox->setFocus();
+    typeBox_->show();
+    typeBox_->setFocus();
 }
 
 void CriteriaEditor::placeTypeBox() {
-    if (StringGrid1->currentColumn() != kestrova::critTypeCol) return;
-    const QRect cell = StringGrid1->visualRect(
-        StringGrid1->model()->index(StringGrid1->currentRow(), kestrova::critTypeCol));
-    if (!cell.isValid() || !StringGrid1->viewport()->rect().intersects(cell)) {
-        TypeBox->hide();
+    if (criteriaTable_->currentColumn() != kestrova::critTypeCol) return;
+    const QRect cell = criteriaTable_->visualRect(
+        criteriaTable_->model()->index(criteriaTable_->currentRow(), kestrova::critTypeCol));
+    if (!cell.isValid() || !criteriaTable_->viewport()->rect().intersects(cell)) {
+        typeBox_->hide();
         return;
     }
-    TypeBox->move(cell.left() - 1, cell.top() - 1);
-    if (!TypeBox->isVisible() && isVisible()) TypeBox->show();
+    typeBox_->move(cell.left() - 1, cell.top() - 1);
+    if (!typeBox_->isVisible() && isVisible()) typeBox_->show();
 }
 
-void CriteriaEditor::ComboBox1Change() {
-    TypeBox->setToolTip(typeHint(TypeBox->currentText()));
+void CriteriaEditor::updateTypeHint() {
+    typeBox_->setToolTip(typeHint(typeBox_->currentText()));
 }
 
-void CriteriaEditor::TypeBoxSelected(int) {
-    ComboBox1Change();
-    const int row = StringGrid1->currentRow();
+void CriteriaEditor::chooseType() {
+    updateTypeHint();
+    const int row = criteriaTable_->currentRow();
     if (row < 0) return;
     {
-        const QSignalBlocker blocker(StringGrid1);
-        StringGrid1->item(row, kestrova::critTypeCol)->setText(TypeBox->currentText());
+        const QSignalBlocker blocker(criteriaTable_);
+        criteriaTable_->item(row, kestrova::critTypeCol)->setText(typeBox_->currentText());
     }
-    StringGrid1SetEditText(tableRowOf(row), kestrova::critTypeCol, TypeBox->currentText());
-}
-
-bool CriteriaEditor::CommitRow(int row) {
-    return commitRows(row, row);
+    storeTypedCell(tableRowOf(row), kestrova::critTypeCol, typeBox_->currentText());
 }
 
 bool CriteriaEditor::commitRows(int first, int last) {
@@ -374,20 +352,20 @@ bool CriteriaEditor::commitRows(int first, int last) {
         dialogs().warning(this, messageText(check.message));
     else
         dialogs().information(this, messageText(check.message));
-    if (check.column != kestrova::critTypeCol) StringGrid1->setFocus();
+    if (check.column != kestrova::critTypeCol) criteriaTable_->setFocus();
     return false;
 }
 
-void CriteriaEditor::BitBtn1Click() {
+void CriteriaEditor::applyChanges() {
     kestrova::Task& task = session_.task;
     kestrova::dropEmptyRows(task.criteria, book_, 1, 2, 2);
     refreshTable();
     if (!commitRows(1, task.criteria.rowCount() - 1)) return;
-    BitBtn1->setEnabled(false);
+    applyButton_->setEnabled(false);
     book_.clearChanged();
 }
 
-void CriteriaEditor::N3Click() {
+void CriteriaEditor::addCriterion() {
     kestrova::StringGrid& table = session_.task.criteria;
     if (table.rowCount() - 1 >= kestrova::maxCriteria) {
         dialogs().information(this, messageText(kestrova::tooManyCriteriaMessage()));
@@ -398,12 +376,12 @@ void CriteriaEditor::N3Click() {
     makeCurrent(table.rowCount() - 1, kestrova::critNameCol);
 }
 
-void CriteriaEditor::Delete1Click() {
+void CriteriaEditor::deleteCriteria() {
     kestrova::Task& task = session_.task;
     if (task.criteria.rowCount() == 2 &&
         task.criteria.cell(currentRow(), kestrova::critNameCol).empty())
         return;
-    const RowRange rows = selectedRows(StringGrid1);
+    const RowRange rows = selectedRows(criteriaTable_);
     if (!dialogs().confirm(this, qtText(kestrova::deleteCriteriaQuestion(rows.count)))) return;
     const int first = tableRowOf(rows.first);
     for (int r = first; r < first + rows.count; ++r) {
@@ -420,26 +398,27 @@ void CriteriaEditor::Delete1Click() {
     registerCurrentCell();
 }
 
-void CriteriaEditor::BitBtn2Click() {
-    if (BitBtn1->isEnabled() && dialogs().confirm(this, QStringLiteral("Применить изменения?"))) {
-        BitBtn1Click();
-        if (BitBtn1->isEnabled()) return;
+void CriteriaEditor::closeWindow() {
+    if (applyButton_->isEnabled() &&
+        dialogs().confirm(this, QStringLiteral("Применить изменения?"))) {
+        applyChanges();
+        if (applyButton_->isEnabled()) return;
     }
-    Timer1->stop();
+    changeTimer_->stop();
     kestrova::rebuildFromCommitted(session_.task.criteria, book_, 1, 2);
     refreshTable();
-    TypeBox->hide();
+    typeBox_->hide();
     KestrovaWindow::reject();
 }
 
-void CriteriaEditor::BitBtn3Click() {
+void CriteriaEditor::openValues() {
     kestrova::Task& task = session_.task;
     if (task.alternatives.cell(0, 0).empty()) {
         dialogs().information(this, QStringLiteral("Альтернативы не определены"));
         return;
     }
     const int row = currentRow();
-    if (!CommitRow(row)) return;
+    if (!commitRows(row, row)) return;
     registerCurrentCell();
     kestrova::crit* criterion = editedCriterion();
     const std::string& name = task.criteria.cell(row, kestrova::critNameCol);
@@ -448,7 +427,7 @@ void CriteriaEditor::BitBtn3Click() {
     emit valuesRequested(criterion, type[0]);
 }
 
-void CriteriaEditor::N4Click() {
+void CriteriaEditor::computeWeights() {
     kestrova::Task& task = session_.task;
     kestrova::dropEmptyRows(task.criteria, book_, 1, 2, 2);
     refreshTable();
@@ -462,64 +441,61 @@ void CriteriaEditor::N4Click() {
         book_.setEdited(r, kestrova::critWeightCol, task.criteria.cell(r, kestrova::critWeightCol));
         book_.check(r);
     }
-    BitBtn1->setEnabled(book_.anyChanged());
+    applyButton_->setEnabled(book_.anyChanged());
     updateValuesButton();
 }
 
 bool CriteriaEditor::tableKey(int key) {
-    const int row = StringGrid1->currentRow();
-    const int column = StringGrid1->currentColumn();
+    const int row = criteriaTable_->currentRow();
+    const int column = criteriaTable_->currentColumn();
     switch (key) {
     case Qt::Key_Escape:
-        BitBtn2Click();
+        closeWindow();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (column == kestrova::critNameCol)
-            makeSoleCurrentCell(StringGrid1, row, kestrova::critTypeCol);
-        else if (row + 1 < StringGrid1->rowCount())
-            makeSoleCurrentCell(StringGrid1, row + 1, kestrova::critNameCol);
+            makeSoleCurrentCell(criteriaTable_, row, kestrova::critTypeCol);
+        else if (row + 1 < criteriaTable_->rowCount())
+            makeSoleCurrentCell(criteriaTable_, row + 1, kestrova::critNameCol);
         return true;
-    case Qt::Key_Insert: {
-        const RowRange rows = selectedRows(StringGrid1);
-        const int last = std::min(rows.first + rows.count, StringGrid1->rowCount() - 1);
-        selectRowRange(StringGrid1, rows.first, last);
+    case Qt::Key_Insert:
+        growSelectionByOneRow(criteriaTable_);
         return true;
-    }
     default:
         return false;
     }
 }
 
 bool CriteriaEditor::typeBoxKey(int key) {
-    const int row = StringGrid1->currentRow();
+    const int row = criteriaTable_->currentRow();
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        StringGrid1->setFocus();
-        makeSoleCurrentCell(StringGrid1, row, kestrova::critWeightCol);
-        StringGrid1->editItem(StringGrid1->item(row, kestrova::critWeightCol));
+        criteriaTable_->setFocus();
+        makeSoleCurrentCell(criteriaTable_, row, kestrova::critWeightCol);
+        criteriaTable_->editItem(criteriaTable_->item(row, kestrova::critWeightCol));
         return true;
     case Qt::Key_Right:
-        StringGrid1->setFocus();
-        makeSoleCurrentCell(StringGrid1, row, kestrova::critWeightCol);
+        criteriaTable_->setFocus();
+        makeSoleCurrentCell(criteriaTable_, row, kestrova::critWeightCol);
         return true;
     case Qt::Key_Left:
-        StringGrid1->setFocus();
-        makeSoleCurrentCell(StringGrid1, row, kestrova::critNameCol);
+        criteriaTable_->setFocus();
+        makeSoleCurrentCell(criteriaTable_, row, kestrova::critNameCol);
         return true;
     case Qt::Key_Up:
-        if (row > 0) makeSoleCurrentCell(StringGrid1, row - 1, kestrova::critTypeCol);
+        if (row > 0) makeSoleCurrentCell(criteriaTable_, row - 1, kestrova::critTypeCol);
         return true;
     case Qt::Key_Down:
-        if (row + 1 < StringGrid1->rowCount())
-            makeSoleCurrentCell(StringGrid1, row + 1, kestrova::critTypeCol);
+        if (row + 1 < criteriaTable_->rowCount())
+            makeSoleCurrentCell(criteriaTable_, row + 1, kestrova::critTypeCol);
         return true;
     case Qt::Key_Space:
-        TypeBox->showPopup();
+        typeBox_->showPopup();
         return true;
     case Qt::Key_Escape:
-        BitBtn2Click();
+        closeWindow();
         return true;
     default:
         return false;
@@ -529,8 +505,8 @@ bool CriteriaEditor::typeBoxKey(int key) {
 bool CriteriaEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == StringGrid1 && tableKey(key)) return true;
-        if (watched == TypeBox && typeBoxKey(key)) return true;
+        if (watched == criteriaTable_ && tableKey(key)) return true;
+        if (watched == typeBox_ && typeBoxKey(key)) return true;
     }
     return KestrovaWindow::eventFilter(watched, event);
 }

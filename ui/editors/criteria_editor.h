@@ -1,8 +1,8 @@
 #pragma once
-// CriteriaEditor: the criteria editor. Its table widget shows the task's criteria table (row 0, the
-// header, as the widget's header) and writes every edit back into it; names and types reach the
-// criterion records on Apply or when the values of the current row are opened, while deleting
-// takes effect at once. The criterion in the current row is the one the value windows edit.
+// The criteria editor. Its table shows the task's criteria table (row 0, the header, as the
+// table's header) and writes every edit back into it; names and types reach the criterion
+// records on Apply or when the values of the current row are opened, while deleting takes
+// effect at once. The criterion in the current row is the one the value windows edit.
 
 #include "model/table_edit.h"
 #include "ui/common/window_base.h"
@@ -10,9 +10,7 @@
 namespace kestrova {
 struct crit;
 }
-class QAction;
 class QComboBox;
-class QMenu;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -23,24 +21,24 @@ class CriteriaEditor : public KestrovaWindow {
     CriteriaEditor(Session& session, QWidget* parent);
 
     // Esc and the close box.
-    void reject() override { BitBtn2Click(); }
+    void reject() override { closeWindow(); }
 
-    // Checks the row of the criteria table and carries its name and type into the records;
-    // false (after showing why and making the cell current) when the row is refused.
-    bool CommitRow(int row);
-    // The criteria-table row (from 1) of the current cell.
-    int currentRow() const;
     // The criterion named in the current row, or nullptr.
     kestrova::crit* editedCriterion();
-    // Registers the current cell for the change check.
-    void registerCurrentCell();
 
-    void BitBtn1Click(); // "&Применить"
-    void BitBtn2Click(); // "&Закрыть", close box, Esc
-    void BitBtn3Click(); // "Вв&ести значения", double-click in the table
-    void N3Click();      // "Добавить"
-    void Delete1Click(); // "Удалить"
-    void N4Click();      // "Вычислить веса", "Веса"
+    // "&Применить": drops blank rows and carries every row into the records.
+    void applyChanges();
+    // "&Закрыть": offers to apply what changed, then drops what was never applied.
+    void closeWindow();
+    // "Вв&ести значения" and a double-click in the table: commits the current row and asks for
+    // the value window of its criterion.
+    void openValues();
+    // "Добавить": a new empty row at the end, made current.
+    void addCriterion();
+    // "Удалить": the selected rows, their records and the rules on them, after a question.
+    void deleteCriteria();
+    // "Вычислить веса", "Веса": asks for the weights window and takes the weights it leaves.
+    void computeWeights();
 
   signals:
     // The value window of `criterion` (its type: Г, Ч or В) is to run now, after the editor
@@ -55,14 +53,24 @@ class CriteriaEditor : public KestrovaWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void StringGrid1SetEditText(int row, int column, const QString& text);
-    void StringGrid1SelectCell(int widgetRow, int column);
-    void ComboBox1Change();
-    void TypeBoxSelected(int index);
+    void buildTable();
+    void buildTypeBox();
+    void buildButtons();
+    void buildMenu();
+    void storeTypedCell(int row, int column, const QString& text);
+    // The type box follows the current cell: shown over a type cell, hidden elsewhere.
+    void followCurrentCell(int widgetRow, int column);
+    void updateTypeHint();
+    void chooseType();
     void placeTypeBox();
-    void Timer1Timer();
+    void checkChanges();
     void registerEdit(int row, int column);
-    // Checks rows [first, last] and carries all their changes into the records at once.
+    // Registers the current cell for the change check.
+    void registerCurrentCell();
+    // The criteria-table row (from 1) of the current cell.
+    int currentRow() const;
+    // Checks rows [first, last] and carries all their changes into the records at once; false
+    // (after showing why and making the refused cell current) when a row is refused.
     bool commitRows(int first, int last);
     void updateValuesButton();
     void refreshTable();
@@ -70,22 +78,18 @@ class CriteriaEditor : public KestrovaWindow {
     bool typeBoxKey(int key);
     bool tableKey(int key);
 
-    QTableWidget* StringGrid1;
-    QComboBox* TypeBox;
-    QWidget* Panel1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn4;
-    QPushButton* BitBtn5;
-    QPushButton* BitBtn6;
-    QTimer* Timer1;
-    QMenu* PopupMenu1;
-    QAction* N3;
-    QAction* Delete1;
-    QAction* N4;
+    QTableWidget* criteriaTable_ = nullptr;
+    QComboBox* typeBox_ = nullptr;
+    QWidget* buttonPanel_ = nullptr;
+    QPushButton* applyButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* valuesButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* weightsButton_ = nullptr;
+    QTimer* changeTimer_ = nullptr;
 
     kestrova::EditBook book_{256, 3}; // rows 1..255, indexed by table row
-    int EditCol = 0;
-    int EditRow = 1;
+    int editedColumn_ = 0;            // the cell whose change the timer checks
+    int editedRow_ = 1;
 };
