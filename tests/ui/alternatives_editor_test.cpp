@@ -134,8 +134,8 @@ class AlternativesEditorTest : public QObject {
         QTRY_VERIFY(editor.apply->isEnabled());
         script.expect(ScriptedDialogs::Kind::Confirm, true).expect(ScriptedDialogs::Kind::Warning);
         QTest::keyClick(editor.grid, Qt::Key_Escape);
+        QTRY_VERIFY(script.scriptDone()); // the question follows the key, not inside it
         QVERIFY(editor.form.isVisible());
-        QVERIFY(script.scriptDone());
     }
 
     void deleteConfirmsWithThePluralAndRemovesTheCells() {

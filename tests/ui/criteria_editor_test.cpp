@@ -236,7 +236,7 @@ class CriteriaEditorTest : public QObject {
         QTRY_VERIFY(editor.apply->isEnabled());
         script.expect(ScriptedDialogs::Kind::Confirm, false);
         QTest::keyClick(editor.grid, Qt::Key_Escape);
-        QVERIFY(!editor.form->isVisible());
+        QTRY_VERIFY(!editor.form->isVisible()); // the question follows the key, not inside it
         QCOMPARE(editor.session.task.criteria.rowCount(), 3);
         QCOMPARE(editor.session.task.criteria.cell(2, 0), std::string("K3"));
         QVERIFY(script.scriptDone());

@@ -200,7 +200,9 @@ bool AlternativesEditor::eventFilter(QObject* watched, QEvent* event) {
             makeSoleCurrentCell(alternativesTable_, row + 1, 0);
         return true;
     case Qt::Key_Escape:
-        closeWindow();
+        // Closing may ask "Применить изменения?": the box is shown once the key's own
+        // handling has ended, never from inside it.
+        QMetaObject::invokeMethod(this, &AlternativesEditor::closeWindow, Qt::QueuedConnection);
         return true;
     case Qt::Key_Insert:
         // Keys reach the table only while no cell is being edited.

@@ -450,7 +450,9 @@ bool CriteriaEditor::tableKey(int key) {
     const int column = criteriaTable_->currentColumn();
     switch (key) {
     case Qt::Key_Escape:
-        closeWindow();
+        // Closing may ask "Применить изменения?": the box is shown once the key's own
+        // handling has ended, never from inside it.
+        QMetaObject::invokeMethod(this, &CriteriaEditor::closeWindow, Qt::QueuedConnection);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -495,7 +497,9 @@ bool CriteriaEditor::typeBoxKey(int key) {
         typeBox_->showPopup();
         return true;
     case Qt::Key_Escape:
-        closeWindow();
+        // Closing may ask "Применить изменения?": the box is shown once the key's own
+        // handling has ended, never from inside it.
+        QMetaObject::invokeMethod(this, &CriteriaEditor::closeWindow, Qt::QueuedConnection);
         return true;
     default:
         return false;
