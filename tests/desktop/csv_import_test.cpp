@@ -27,7 +27,8 @@ bool fileDialogActive() {
 }
 
 TEST_F(CsvImport, TheMenuFlowByKeyboardReplacesTheTask) {
-    const QString path = onGui([] { return session().programFolder; }) + "table.csv";
+    const QString path =
+        onGui([] { return session().programFolder; }) + QStringLiteral("table.csv");
     {
         QFile file(path);
         DESKTOP_REQUIRE(file.open(QIODevice::WriteOnly), "cannot write " + utf8(path));
