@@ -17,7 +17,7 @@ using namespace desktop;
 
 namespace {
 
-class CsvImport : public DesktopTest {};
+class CsvImportMenu : public DesktopTest {};
 
 bool fileDialogActive() {
     return onGui([] {
@@ -26,7 +26,7 @@ bool fileDialogActive() {
     });
 }
 
-TEST_F(CsvImport, TheMenuFlowByKeyboardReplacesTheTask) {
+TEST_F(CsvImportMenu, TheMenuFlowByKeyboardReplacesTheTask) {
     const QString path =
         onGui([] { return session().programFolder; }) + QStringLiteral("table.csv");
     {
