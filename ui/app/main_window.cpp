@@ -7,6 +7,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/shell_icons.h"
+#include "ui/session/csv_files.h"
 #include "ui/session/session.h"
 #include "ui/session/task_files.h"
 
@@ -95,6 +96,12 @@ void MainWindow::buildFileMenu() {
     connect(addItem(fileMenu, "N8", QStringLiteral("&Загрузить"), MenuIcon::Open,
                     QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, [this] { openTask(); });
+    connect(
+        addItem(fileMenu, "ImportCsv1", QStringLiteral("&Импорт из CSV…"), MenuIcon::ImportTable),
+        &QAction::triggered, this, &MainWindow::importCsv);
+    connect(
+        addItem(fileMenu, "ExportCsv1", QStringLiteral("&Экспорт в CSV…"), MenuIcon::ExportTable),
+        &QAction::triggered, this, &MainWindow::exportCsv);
     fileMenu->addSeparator();
     historyMenu_ = fileMenu->addMenu(menuIcon(MenuIcon::History), QStringLiteral("&История"));
     historyMenu_->setObjectName(QStringLiteral("N15"));
@@ -231,16 +238,44 @@ void MainWindow::loadTask(const QString& path, bool restoringAutosave) {
     setReportEnabled(false);
 }
 
+bool MainWindow::confirmLosingData() {
+    return dialogs().confirm(this, QStringLiteral("Несохранённые данные будут утеряны"));
+}
+
+void MainWindow::showUntitled() {
+    setWindowTitle(programTitle);
+    saveItem_->setEnabled(false);
+    setReportEnabled(false);
+}
+
 void MainWindow::newTask() {
-    if (!dialogs().confirm(this, QStringLiteral("Несохранённые данные будут утеряны"))) return;
+    if (!confirmLosingData()) return;
     kestrova::ResetTaskGrids(session_.task);
     kestrova::freeTask(session_.task);
     session_.task.ctList = loadDictionary(session_, this);
-    setWindowTitle(programTitle);
-    saveItem_->setEnabled(false);
     session_.task.byCriteria = false;
     session_.task.byRules = false;
-    setReportEnabled(false);
+    showUntitled();
+}
+
+void MainWindow::importCsv() {
+    const QString path = chooseCsvToImport(this);
+    if (path.isEmpty()) return;
+    // Built apart from the task in use, which stays as it is unless the whole file was taken.
+    kestrova::Task imported;
+    const kestrova::CsvImport result = readCsvTask(session_, path, imported);
+    if (!result.status.ok()) {
+        showRefusedImport(result, this);
+        return;
+    }
+    if (!confirmLosingData()) return;
+    session_.task = std::move(imported);
+    showUntitled();
+    showImportSummary(result, this);
+}
+
+void MainWindow::exportCsv() {
+    exportValueTableCsv(session_, this);
 }
 
 void MainWindow::saveTaskAs() {

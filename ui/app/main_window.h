@@ -37,7 +37,12 @@ class MainWindow : public QMainWindow {
     void saveTaskAs(); // "С&охранить как"
     // "&Загрузить": opens `path`, or the file the user chooses when `path` is empty.
     void openTask(const QString& path = {});
-    void newTask();     // "&Новый", after the user agrees to lose unsaved data
+    void newTask(); // "&Новый", after the user agrees to lose unsaved data
+    // "&Импорт из CSV…": a new task from the value table the user chooses, put in place of the
+    // task only when the file was taken whole and the user agrees to lose unsaved data; the
+    // task is then untitled as after "&Новый".
+    void importCsv();
+    void exportCsv();   // "&Экспорт в CSV…": the value table
     void autosave();    // the autosave timer's period
     void exitProgram(); // "&Выход": asks when the settings say so, then closes the program
     // A recent-files entry: opens it, or warns when its file is gone (the entry stays).
@@ -95,6 +100,9 @@ class MainWindow : public QMainWindow {
     void enableEvaluationModes();
     void openRulesList(); // "П&равила", once the task has criteria
     bool confirmExit();
+    bool confirmLosingData();
+    // The task just replaced has no file: the bare caption, no "&Сохранить", no report.
+    void showUntitled();
 
     Session& session_;
     RecentFiles recent_;

@@ -112,6 +112,31 @@ void drawSettings(QPainter& p) {
     p.drawEllipse(6, 6, 4, 4);
 }
 
+// A small table with an arrow going into it (import) or out of it (export).
+void table(QPainter& p) {
+    p.setBrush(Qt::white);
+    p.drawRect(1, 1, 10, 13);
+    p.drawLine(1, 5, 11, 5);
+    p.drawLine(1, 9, 11, 9);
+    p.drawLine(6, 1, 6, 14);
+}
+
+void drawImportTable(QPainter& p) {
+    table(p);
+    p.setPen(QPen(QColor(0, 140, 0), 2));
+    p.drawLine(15, 8, 8, 8);
+    p.drawLine(11, 5, 8, 8);
+    p.drawLine(11, 11, 8, 8);
+}
+
+void drawExportTable(QPainter& p) {
+    table(p);
+    p.setPen(QPen(QColor(40, 80, 170), 2));
+    p.drawLine(8, 8, 15, 8);
+    p.drawLine(12, 5, 15, 8);
+    p.drawLine(12, 11, 15, 8);
+}
+
 const IconInfo& info(MenuIcon icon) {
     static const IconInfo table[] = {
         {"document-new", drawNew},
@@ -127,6 +152,8 @@ const IconInfo& info(MenuIcon icon) {
         {"x-office-document", drawReport},
         {"accessories-dictionary", drawDictionary},
         {"preferences-system", drawSettings},
+        {"document-import", drawImportTable},
+        {"document-export", drawExportTable},
     };
     return table[static_cast<int>(icon)];
 }

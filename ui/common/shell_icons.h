@@ -18,6 +18,8 @@ enum class MenuIcon {
     Report,
     Dictionary,
     Settings,
+    ImportTable,
+    ExportTable,
 };
 
 QIcon menuIcon(MenuIcon icon);

@@ -4,6 +4,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/common/readable_text.h"
 #include "ui/results/results_rows.h"
+#include "ui/session/csv_files.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -150,6 +151,9 @@ void ResultsWindow::buildRowMenu() {
     QAction* detailed = rowMenu_->addAction(QStringLiteral("Детальная оценка"), this,
                                             &ResultsWindow::requestDetails);
     detailed->setObjectName(QStringLiteral("N2"));
+    QAction* csv = rowMenu_->addAction(QStringLiteral("Результаты в CSV…"), this,
+                                       [this] { exportResultsCsv(session_, this); });
+    csv->setObjectName(QStringLiteral("ResultsCsv1"));
 }
 
 void ResultsWindow::fill(const kestrova::ResultsView& view) {
