@@ -59,6 +59,8 @@ void ConsistencyWindow::buildControls() {
     judgementsTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
     judgementsTable_->setSelectionMode(QAbstractItemView::SingleSelection);
     judgementsTable_->verticalHeader()->hide();
+    judgementsTable_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    judgementsTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     judgementsTable_->horizontalHeader()->setStretchLastSection(true);
     judgementsTable_->setTabKeyNavigation(false);
     connect(judgementsTable_, &QTableWidget::currentCellChanged, this, [this] { updateButtons(); });
@@ -156,7 +158,6 @@ void ConsistencyWindow::fillJudgements() {
     const bool ratioColumns = report_.weights.ratio.has_value();
     judgementsTable_->setColumnHidden(shareColumn, !ratioColumns);
     judgementsTable_->setColumnHidden(ratioAfterColumn, !ratioColumns);
-    judgementsTable_->resizeColumnsToContents();
 }
 
 void ConsistencyWindow::fillCycles() {

@@ -4,10 +4,12 @@
 #include "model/weights.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/readable_text.h"
 #include "ui/session/session.h"
 #include "ui/weights/preference_picker.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -208,15 +210,31 @@ void WeightsWindow::placePicker() {
 }
 
 // "&Закрыть" at the left, "&Вычислить веса" at the right, each a quarter of the free width in;
-// "&Согласованность" centred between them.
+// "&Согласованность" centred between them, in a smaller font when the window is too narrow for
+// its own.
 void WeightsWindow::spreadButtons() {
     const int gap = (buttonBar_->width() - closeButton_->width() - computeButton_->width()) / 4;
     const int top = (buttonBar_->height() - closeButton_->height()) / 2;
     closeButton_->move(gap, top);
     computeButton_->move(buttonBar_->width() - gap - computeButton_->width(), top);
-    const int left = closeButton_->geometry().right() + 1;
-    const int right = computeButton_->geometry().left();
-    consistencyButton_->move((left + right - consistencyButton_->width()) / 2, top);
+    placeConsistencyButton();
+}
+
+void WeightsWindow::placeConsistencyButton() {
+    constexpr int spacing = 4;
+    const int left = closeButton_->geometry().right() + 1 + spacing;
+    const int room = computeButton_->geometry().left() - spacing - left;
+    const QFont base = buttonBar_->font();
+    consistencyButton_->setFont(base);
+    int width = consistencyButton_->sizeHint().width();
+    if (width > room) {
+        const QString caption = QStringLiteral("Согласованность");
+        const int padding = width - QFontMetrics(base).horizontalAdvance(caption);
+        consistencyButton_->setFont(fittedFont(base, {caption}, std::max(0, room - padding)));
+        width = std::max(0, room);
+    }
+    consistencyButton_->resize(width, closeButton_->height());
+    consistencyButton_->move(left + (room - width) / 2, closeButton_->y());
 }
 
 // The picker's column titles name the pair of a cell above the diagonal, "Ki над Kj".

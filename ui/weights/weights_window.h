@@ -69,6 +69,7 @@ class WeightsWindow : public WindowWithCompanion {
     void fitColumns();
     void placePicker();
     void spreadButtons();
+    void placeConsistencyButton();
     void updatePickerTitles();
     // "&Вычислить веса"; from closing the window is not closed by the computation itself.
     void computeAndWriteWeights(bool fromClosing);
