@@ -22,6 +22,7 @@
 #include "ui/values/numeric_values_window.h"
 #include "ui/values/value_range_window.h"
 #include "ui/values/verbal_values_window.h"
+#include "ui/weights/consistency_window.h"
 #include "ui/weights/preference_picker.h"
 #include "ui/weights/weights_window.h"
 
@@ -246,6 +247,10 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
     forms.valueRange->setRange(numeric->best, numeric->worst);
     for (QWidget* window : windows)
         faults << clippedTextsShown(window);
+    // The consistency window over the example's comparisons.
+    runModal(
+        forms.consistencyWindow, [&] { faults << clippedTexts(forms.consistencyWindow); },
+        [&] { forms.consistencyWindow->openAnalysis(); });
 
     // The settings' report sections: every title whole, no scroll bar.
     auto* sections = forms.settingsWindow->findChild<QListWidget*>(QStringLiteral("CheckListBox1"));

@@ -18,6 +18,7 @@
 #include "ui/values/numeric_values_window.h"
 #include "ui/values/value_dispatch.h"
 #include "ui/values/verbal_values_window.h"
+#include "ui/weights/consistency_window.h"
 #include "ui/weights/preference_picker.h"
 #include "ui/weights/weights_window.h"
 
@@ -42,6 +43,7 @@ void createWindows(Session& session, ProgramWindows& windows) {
     windows.paretoWindow = new ParetoWindow(session, main);
     windows.weightsWindow = new WeightsWindow(session, main);
     windows.preferencePicker = windows.weightsWindow->picker();
+    windows.consistencyWindow = new ConsistencyWindow(session, windows.weightsWindow);
     windows.settingsWindow = new SettingsWindow(session, main);
 }
 
@@ -84,6 +86,18 @@ void connectCriteriaEditor(Session& session, const ProgramWindows& windows) {
                      windows.dictionaryEditor, &QDialog::exec);
 }
 
+// The consistency window opens over the comparison window and writes into its matrix.
+void connectWeights(const ProgramWindows& windows) {
+    WeightsWindow* weights = windows.weightsWindow;
+    ConsistencyWindow* consistency = windows.consistencyWindow;
+    QObject::connect(weights, &WeightsWindow::consistencyRequested, consistency,
+                     &ConsistencyWindow::openAnalysis);
+    QObject::connect(consistency, &ConsistencyWindow::replacementChosen, weights,
+                     &WeightsWindow::replaceJudgement);
+    QObject::connect(consistency, &ConsistencyWindow::judgementRequested, weights,
+                     &WeightsWindow::showJudgement);
+}
+
 void connectResults(const ProgramWindows& windows) {
     ResultsWindow* results = windows.resultsWindow;
     DetailedWindow* details = windows.detailedWindow;
@@ -109,6 +123,7 @@ void createProgramWindows(Session& session, ProgramWindows& windows) {
     createWindows(session, windows);
     connectMainMenu(session, windows);
     connectCriteriaEditor(session, windows);
+    connectWeights(windows);
     connectResults(windows);
     connectSettings(windows);
 }

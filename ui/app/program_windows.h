@@ -4,6 +4,7 @@
 
 class AlternativesEditor;
 class CategoryPicker;
+class ConsistencyWindow;
 class CriteriaEditor;
 class DetailedWindow;
 class DictionaryEditor;
@@ -41,6 +42,7 @@ struct ProgramWindows {
     WeightsWindow* weightsWindow = nullptr;           // Form16
     PreferencePicker* preferencePicker = nullptr;     // Form17, the weights window's companion
     SettingsWindow* settingsWindow = nullptr;         // Form18
+    ConsistencyWindow* consistencyWindow = nullptr;   // opened from the weights window
 };
 
 // Creates the windows and connects their signals; the main window owns the others and deleting

@@ -4,10 +4,12 @@
 #include "model/weights.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/readable_text.h"
 #include "ui/session/session.h"
 #include "ui/weights/preference_picker.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -74,8 +76,14 @@ void WeightsWindow::buildButtonBar() {
     computeButton_ = new QPushButton(QStringLiteral("&Вычислить веса"), buttonBar_);
     computeButton_->setObjectName(QStringLiteral("BitBtn2"));
     computeButton_->setAutoDefault(false);
+    consistencyButton_ = new QPushButton(QStringLiteral("&Согласованность"), buttonBar_);
+    consistencyButton_->setObjectName(QStringLiteral("ConsistencyButton"));
+    consistencyButton_->setAutoDefault(false);
     connect(closeButton_, &QPushButton::clicked, this, &WeightsWindow::reject);
     connect(computeButton_, &QPushButton::clicked, this, [this] { computeAndWriteWeights(false); });
+    connect(consistencyButton_, &QPushButton::clicked, this, &WeightsWindow::requestConsistency);
+    setTabOrder(closeButton_, consistencyButton_);
+    setTabOrder(consistencyButton_, computeButton_);
 }
 
 int WeightsWindow::currentMatrixRow() const {
@@ -101,6 +109,17 @@ void WeightsWindow::writePreference(const std::string& cell, const std::string& 
     paintCell(i, j);
     paintCell(j, i);
     matrixChanged_ = true;
+}
+
+void WeightsWindow::showJudgement(int row, int col) {
+    matrixTable_->setCurrentCell(row - 1, col - 1);
+    matrixTable_->setFocus();
+}
+
+void WeightsWindow::replaceJudgement(int row, int col, const std::string& cell,
+                                     const std::string& mirror) {
+    showJudgement(row, col);
+    writePreference(cell, mirror);
 }
 
 void WeightsWindow::focusMatrix() {
@@ -190,12 +209,32 @@ void WeightsWindow::placePicker() {
                   frame.top() + frame.height() - picker_->height() - 2);
 }
 
-// "&Закрыть" at the left, "&Вычислить веса" at the right, each a quarter of the free width in.
+// "&Закрыть" at the left, "&Вычислить веса" at the right, each a quarter of the free width in;
+// "&Согласованность" centred between them, in a smaller font when the window is too narrow for
+// its own.
 void WeightsWindow::spreadButtons() {
     const int gap = (buttonBar_->width() - closeButton_->width() - computeButton_->width()) / 4;
     const int top = (buttonBar_->height() - closeButton_->height()) / 2;
     closeButton_->move(gap, top);
     computeButton_->move(buttonBar_->width() - gap - computeButton_->width(), top);
+    placeConsistencyButton();
+}
+
+void WeightsWindow::placeConsistencyButton() {
+    constexpr int spacing = 4;
+    const int left = closeButton_->geometry().right() + 1 + spacing;
+    const int room = computeButton_->geometry().left() - spacing - left;
+    const QFont base = buttonBar_->font();
+    consistencyButton_->setFont(base);
+    int width = consistencyButton_->sizeHint().width();
+    if (width > room) {
+        const QString caption = QStringLiteral("Согласованность");
+        const int padding = width - QFontMetrics(base).horizontalAdvance(caption);
+        consistencyButton_->setFont(fittedFont(base, {caption}, std::max(0, room - padding)));
+        width = std::max(0, room);
+    }
+    consistencyButton_->resize(width, closeButton_->height());
+    consistencyButton_->move(left + (room - width) / 2, closeButton_->y());
 }
 
 // The picker's column titles name the pair of a cell above the diagonal, "Ki над Kj".
@@ -225,19 +264,31 @@ bool WeightsWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void WeightsWindow::computeAndWriteWeights(bool fromClosing) {
     const kestrova::WeightsResult result = kestrova::computeWeights(session_.task.comparisons);
-    if (!result.status.ok()) {
-        if (result.emptyRow > 0)
-            matrixTable_->setCurrentCell(result.emptyRow - 1, result.emptyCol - 1);
-        if (result.status.kind == kestrova::StatusKind::Incomplete)
-            dialogs().information(this, messageText(result.status.message));
-        else
-            dialogs().error(this, messageText(result.status.message));
-        return;
-    }
+    if (reportFailure(result)) return;
     kestrova::writeWeights(session_.task.criteria, result);
     if (!acceptConsistency(result)) return;
     matrixChanged_ = false;
     if (!fromClosing) reject();
+}
+
+bool WeightsWindow::reportFailure(const kestrova::WeightsResult& result) {
+    if (result.status.ok()) return false;
+    if (result.emptyRow > 0) matrixTable_->setCurrentCell(result.emptyRow - 1, result.emptyCol - 1);
+    if (result.status.kind == kestrova::StatusKind::Incomplete)
+        dialogs().information(this, messageText(result.status.message));
+    else
+        dialogs().error(this, messageText(result.status.message));
+    return true;
+}
+
+void WeightsWindow::requestConsistency() {
+    const kestrova::StringGrid& matrix = session_.task.comparisons;
+    if (matrix.rowCount() - 1 == 2) {
+        dialogs().information(this, QStringLiteral("Для двух критериев оценки всегда согласованы"));
+        return;
+    }
+    if (reportFailure(kestrova::computeWeights(matrix))) return;
+    emit consistencyRequested();
 }
 
 bool WeightsWindow::acceptConsistency(const kestrova::WeightsResult& result) {
