@@ -10,8 +10,10 @@
 #include "ui/results/pareto_window.h"
 #include "ui/results/report_window.h"
 #include "ui/results/results_window.h"
+#include "ui/results/sensitivity_window.h"
 #include "ui/rules/rule_editor.h"
 #include "ui/rules/rules_list.h"
+#include "ui/session/session.h"
 #include "ui/settings/settings_window.h"
 #include "ui/values/category_picker.h"
 #include "ui/values/graphical_values_window.h"
@@ -43,6 +45,7 @@ void createWindows(Session& session, ProgramWindows& windows) {
     windows.weightsWindow = new WeightsWindow(session, main);
     windows.preferencePicker = windows.weightsWindow->picker();
     windows.settingsWindow = new SettingsWindow(session, main);
+    windows.sensitivityWindow = new SensitivityWindow(session, main);
 }
 
 // The main window's menu commands open the other windows.
@@ -94,6 +97,21 @@ void connectResults(const ProgramWindows& windows) {
                      [main = windows.mainWindow] { main->setReportEnabled(true); });
 }
 
+// The sensitivity analysis of the evaluation just made (the task keeps its mode flags), from the
+// results window and from the main menu.
+void connectSensitivity(Session& session, const ProgramWindows& windows) {
+    SensitivityWindow* sensitivity = windows.sensitivityWindow;
+    const auto opens = [&session, sensitivity](QWidget* over) {
+        return [&session, sensitivity, over] {
+            sensitivity->openAnalysis(session.task, session.settings.paretoFirst, over);
+        };
+    };
+    QObject::connect(windows.resultsWindow, &ResultsWindow::sensitivityRequested, sensitivity,
+                     opens(windows.resultsWindow));
+    QObject::connect(windows.mainWindow, &MainWindow::sensitivityRequested, sensitivity,
+                     opens(windows.mainWindow));
+}
+
 void connectSettings(const ProgramWindows& windows) {
     MainWindow* main = windows.mainWindow;
     SettingsWindow* settings = windows.settingsWindow;
@@ -110,5 +128,6 @@ void createProgramWindows(Session& session, ProgramWindows& windows) {
     connectMainMenu(session, windows);
     connectCriteriaEditor(session, windows);
     connectResults(windows);
+    connectSensitivity(session, windows);
     connectSettings(windows);
 }

@@ -16,6 +16,7 @@ class ReportWindow;
 class ResultsWindow;
 class RuleEditor;
 class RulesList;
+class SensitivityWindow;
 class Session;
 class SettingsWindow;
 class ValueRangeWindow;
@@ -41,6 +42,7 @@ struct ProgramWindows {
     WeightsWindow* weightsWindow = nullptr;           // Form16
     PreferencePicker* preferencePicker = nullptr;     // Form17, the weights window's companion
     SettingsWindow* settingsWindow = nullptr;         // Form18
+    SensitivityWindow* sensitivityWindow = nullptr;   // the sensitivity analysis
 };
 
 // Creates the windows and connects their signals; the main window owns the others and deleting

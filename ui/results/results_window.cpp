@@ -138,7 +138,12 @@ QWidget* ResultsWindow::buildBottomStrip() {
                                  {QStringLiteral("Детальная оценка")}, 130, left);
     connect(closeButton_, &QPushButton::clicked, this, &ResultsWindow::reject);
     connect(fixButton_, &QPushButton::clicked, this, &ResultsWindow::toggleFixedRow);
+    // The way to the sensitivity analysis, narrow enough to leave the caption its room.
+    auto* sensitivity = stripButton(bottomStrip_, buttonFont, "SensitivityButton",
+                                    {QStringLiteral("&Анализ…")}, 0, left);
+    sensitivity->setToolTip(QStringLiteral("Анализ чувствительности"));
     connect(detailed, &QPushButton::clicked, this, &ResultsWindow::requestDetails);
+    connect(sensitivity, &QPushButton::clicked, this, &ResultsWindow::sensitivityRequested);
     return bottomStrip_;
 }
 
@@ -150,6 +155,10 @@ void ResultsWindow::buildRowMenu() {
     QAction* detailed = rowMenu_->addAction(QStringLiteral("Детальная оценка"), this,
                                             &ResultsWindow::requestDetails);
     detailed->setObjectName(QStringLiteral("N2"));
+    rowMenu_->addSeparator();
+    QAction* sensitivity = rowMenu_->addAction(QStringLiteral("Анализ чувствительности"), this,
+                                               &ResultsWindow::sensitivityRequested);
+    sensitivity->setObjectName(QStringLiteral("SensitivityItem"));
 }
 
 void ResultsWindow::fill(const kestrova::ResultsView& view) {
