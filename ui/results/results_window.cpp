@@ -3,6 +3,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/readable_text.h"
+#include "ui/common/shell_icons.h"
 #include "ui/results/results_rows.h"
 
 #include <QAction>
@@ -138,10 +139,14 @@ QWidget* ResultsWindow::buildBottomStrip() {
                                  {QStringLiteral("Детальная оценка")}, 130, left);
     connect(closeButton_, &QPushButton::clicked, this, &ResultsWindow::reject);
     connect(fixButton_, &QPushButton::clicked, this, &ResultsWindow::toggleFixedRow);
-    // The way to the sensitivity analysis, narrow enough to leave the caption its room.
-    auto* sensitivity = stripButton(bottomStrip_, buttonFont, "SensitivityButton",
-                                    {QStringLiteral("&Анализ…")}, 0, left);
+    // The way to the sensitivity analysis: a button with an icon only, narrow enough to leave
+    // the caption its room; its name shows as a tip.
+    auto* sensitivity = new QPushButton(bottomStrip_);
+    sensitivity->setObjectName(QStringLiteral("SensitivityButton"));
+    sensitivity->setIcon(menuIcon(MenuIcon::Evaluation));
     sensitivity->setToolTip(QStringLiteral("Анализ чувствительности"));
+    sensitivity->setAccessibleName(sensitivity->toolTip());
+    sensitivity->setGeometry(left, 4, 27, 25);
     connect(detailed, &QPushButton::clicked, this, &ResultsWindow::requestDetails);
     connect(sensitivity, &QPushButton::clicked, this, &ResultsWindow::sensitivityRequested);
     return bottomStrip_;

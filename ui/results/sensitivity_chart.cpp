@@ -99,8 +99,8 @@ long long SensitivityChart::weightAt(int x) const {
     return std::clamp(std::llround(w), low_, high_);
 }
 
-QColor SensitivityChart::colourOf(int line) const {
-    if (!lines_[static_cast<std::size_t>(line)].feasible) return infeasibleColour;
+QColor SensitivityChart::lineColour(int line, bool feasible) {
+    if (!feasible) return infeasibleColour;
     return lineColours[static_cast<std::size_t>(line) % std::size(lineColours)];
 }
 
@@ -190,7 +190,8 @@ void SensitivityChart::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (!lineShown(static_cast<int>(i))) continue;
         const Line& line = lines_[i];
-        QPen pen(colourOf(static_cast<int>(i)), 1.5, line.feasible ? Qt::SolidLine : Qt::DashLine);
+        QPen pen(lineColour(static_cast<int>(i), line.feasible), 1.5,
+                 line.feasible ? Qt::SolidLine : Qt::DashLine);
         painter.setPen(pen);
         const auto at = [&](double w) {
             return QPointF(xOf(w), yOf(line.intercept + line.slope * w));

@@ -47,6 +47,9 @@ class SensitivityChart : public QWidget {
     // The horizontal position of a weight in the widget.
     int xOf(double weight) const;
 
+    // The colour of a participant's line (infeasible ones red), for a legend beside the chart.
+    static QColor lineColour(int line, bool feasible);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -62,7 +65,6 @@ class SensitivityChart : public QWidget {
   private:
     QRect plotRect() const;
     double yOf(double total) const;
-    QColor colourOf(int line) const;
     bool lineShown(int line) const;
 
     long long low_ = 0;

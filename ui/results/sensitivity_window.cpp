@@ -13,9 +13,11 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -68,6 +70,13 @@ QString parameterText(const kestrova::SensitivityParameter& parameter) {
     return qtText(parameter.label()) + QLatin1Char(' ') + qtText(parameter.name);
 }
 
+// A square of the colour of the participant's line on the chart.
+QIcon swatch(int participant, bool feasible) {
+    QPixmap square(10, 10);
+    square.fill(SensitivityChart::lineColour(participant, feasible));
+    return QIcon(square);
+}
+
 QString rangeText(long long lo, long long hi) {
     return lo == hi ? QString::number(lo) : QStringLiteral("%1–%2").arg(lo).arg(hi);
 }
@@ -98,7 +107,7 @@ SensitivityWindow::SensitivityWindow(Session& session, QWidget* parent)
     layout->addWidget(paretoNoteLabel_);
     layout->addWidget(tabs_, 1);
     layout->addWidget(buildButtons());
-    resize(820, 620);
+    resize(960, 660);
 }
 
 QWidget* SensitivityWindow::buildStabilityTab() {
@@ -113,6 +122,7 @@ QWidget* SensitivityWindow::buildStabilityTab() {
     stabilityTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
     stabilityTable_->setSelectionMode(QAbstractItemView::SingleSelection);
     stabilityTable_->verticalHeader()->hide();
+    stabilityTable_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     stabilityTable_->horizontalHeader()->setStretchLastSection(true);
     stabilityTable_->setWordWrap(false);
     connect(stabilityTable_, &QTableWidget::cellDoubleClicked, this,
@@ -148,8 +158,6 @@ QWidget* SensitivityWindow::buildChartTab() {
 
     trialSlider_ = new QSlider(Qt::Horizontal, page);
     trialSlider_->setObjectName(QStringLiteral("SensitivityTrialSlider"));
-    trialSlider_->setTickPosition(QSlider::TicksBelow);
-    trialSlider_->setTickInterval(10);
     trialSlider_->setPageStep(10);
     trialSpin_ = new QSpinBox(page);
     trialSpin_->setObjectName(QStringLiteral("SensitivityTrialWeight"));
@@ -174,6 +182,7 @@ QWidget* SensitivityWindow::buildChartTab() {
     rankingTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rankingTable_->setSelectionMode(QAbstractItemView::NoSelection);
     rankingTable_->verticalHeader()->hide();
+    rankingTable_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     rankingTable_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     rankingTable_->setWordWrap(false);
     segmentsList_ = new QListWidget(page);
@@ -196,6 +205,7 @@ QWidget* SensitivityWindow::buildChartTab() {
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     splitter->setChildrenCollapsible(false);
+    splitter->setSizes({560, 360});
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
@@ -322,7 +332,7 @@ void SensitivityWindow::fillStabilityTable() {
     stabilityTable_->horizontalHeader()->setSortIndicator(MarginColumn, Qt::AscendingOrder);
     stabilityTable_->setSortingEnabled(true);
     stabilityTable_->resizeColumnsToContents();
-    for (int c : {BelowColumn, AboveColumn})
+    for (int c : {ParameterColumn, BelowColumn, AboveColumn})
         stabilityTable_->setColumnWidth(c, std::min(stabilityTable_->columnWidth(c), 260));
     if (!stability_.empty()) stabilityTable_->selectRow(0);
     summaryLabel_->setText(qtText(analysis_.summary(stability_)));
@@ -419,6 +429,7 @@ void SensitivityWindow::fillRanking() {
             QString::number(ranked.total, 'f', 1).replace(QLatin1Char('.'), decimal), arrow};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 1) item->setIcon(swatch(ranked.participant, ranked.feasible));
             if (c != 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (!ranked.feasible) item->setForeground(QColor(200, 0, 0));
             if (c == 3) item->setForeground(place < before ? QColor(0, 140, 0) : QColor(200, 0, 0));
