@@ -22,6 +22,14 @@ const QColor lineColours[] = {{0, 0, 200},   {0, 128, 0},  {160, 0, 160}, {0, 12
                               {80, 0, 140},  {0, 160, 90}, {40, 40, 40},  {190, 0, 110}};
 const QColor infeasibleColour{220, 0, 0};
 
+// 1, 2 or 5 times a power of ten, at least `step`.
+double roundStep(double step) {
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= step) return factor * power;
+    return 10 * power;
+}
+
 QString totalText(double total) {
     return QString::number(total, 'f', 1);
 }
@@ -59,9 +67,12 @@ void SensitivityChart::setChart(long long low, long long high, long long current
             top_ = first ? y : std::max(top_, y);
             first = false;
         }
+    // From zero (or the lowest total) up to a round total above the highest, in round steps.
     bottom_ = std::min(bottom_, 0.0);
     if (top_ - bottom_ < 1e-9) top_ = bottom_ + 1;
-    top_ += (top_ - bottom_) * 0.05;
+    totalStep_ = roundStep((top_ - bottom_) / 5);
+    bottom_ = std::floor(bottom_ / totalStep_) * totalStep_;
+    top_ = std::ceil(top_ / totalStep_ + 1e-9) * totalStep_;
     update();
 }
 
@@ -173,13 +184,14 @@ void SensitivityChart::paintEvent(QPaintEvent*) {
         painter.drawText(x - metrics.horizontalAdvance(text) / 2,
                          plot.bottom() + 6 + metrics.ascent(), text);
     }
-    for (int i = 0; i <= 4; ++i) {
-        const double total = bottom_ + (top_ - bottom_) * i / 4;
+    const int totalTicks = static_cast<int>(std::lround((top_ - bottom_) / totalStep_));
+    for (int i = 0; i <= totalTicks; ++i) {
+        const double total = bottom_ + totalStep_ * i;
         const int y = static_cast<int>(std::lround(yOf(total)));
         painter.setPen(QPen(QColor(220, 220, 220), 1));
-        if (i > 0 && i < 4) painter.drawLine(plot.left() + 1, y, plot.right() - 1, y);
+        if (i > 0 && i < totalTicks) painter.drawLine(plot.left() + 1, y, plot.right() - 1, y);
         painter.setPen(QPen(axis, 1));
-        const QString text = totalText(total);
+        const QString text = QString::number(total, 'g', 10);
         painter.drawText(plot.left() - 6 - metrics.horizontalAdvance(text),
                          y + metrics.ascent() / 2 - 1, text);
     }

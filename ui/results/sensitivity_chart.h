@@ -73,6 +73,7 @@ class SensitivityChart : public QWidget {
     long long trial_ = 0;
     double bottom_ = 0; // the totals' range shown
     double top_ = 1;
+    double totalStep_ = 1; // between the total ticks
     std::vector<Line> lines_;
     std::vector<Change> changes_;
     bool infeasibleShown_ = true;
