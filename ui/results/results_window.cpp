@@ -143,6 +143,7 @@ QWidget* ResultsWindow::buildBottomStrip() {
     // the caption its room; its name shows as a tip.
     auto* sensitivity = new QPushButton(bottomStrip_);
     sensitivity->setObjectName(QStringLiteral("SensitivityButton"));
+    sensitivity->setFont(buttonFont);
     sensitivity->setIcon(menuIcon(MenuIcon::Evaluation));
     sensitivity->setToolTip(QStringLiteral("Анализ чувствительности"));
     sensitivity->setAccessibleName(sensitivity->toolTip());

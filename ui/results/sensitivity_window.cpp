@@ -267,6 +267,14 @@ bool SensitivityWindow::analyse(const kestrova::Task& task, bool paretoOn, QWidg
     paretoNoteLabel_->setText(qtText(SensitivityAnalysis::paretoNote()));
     paretoNoteLabel_->setVisible(analysis_.paretoOn());
 
+    const std::vector<kestrova::RankedTotal> now = analysis_.ranking(-1, 0);
+    placeNow_.assign(analysis_.participants().size(), 0);
+    swatches_.clear();
+    for (std::size_t i = 0; i < analysis_.participants().size(); ++i)
+        swatches_.push_back(swatch(static_cast<int>(i), analysis_.participants()[i].feasible));
+    rankingTable_->setRowCount(0);
+    for (std::size_t i = 0; i < now.size(); ++i)
+        placeNow_[static_cast<std::size_t>(now[i].participant)] = static_cast<int>(i) + 1;
     stability_ = analysis_.stabilityTable();
     fillStabilityTable();
     parameterChooser_->blockSignals(true);
@@ -408,40 +416,45 @@ void SensitivityWindow::setTrialWeight(long long weight) {
 }
 
 void SensitivityWindow::fillRanking() {
-    const std::vector<kestrova::RankedTotal> now = analysis_.ranking(-1, 0);
+    // A slider step: the exact ranking at the trial weight into the cells already there.
     const std::vector<kestrova::RankedTotal> trial =
         analysis_.ranking(chartParameter_, trialWeight_);
-    std::vector<int> placeNow(analysis_.participants().size(), 0);
-    for (std::size_t i = 0; i < now.size(); ++i)
-        placeNow[static_cast<std::size_t>(now[i].participant)] = static_cast<int>(i) + 1;
+    const bool resized = rankingTable_->rowCount() != static_cast<int>(trial.size());
     rankingTable_->setRowCount(static_cast<int>(trial.size()));
-    QString decimal = QString(QChar::fromLatin1(session_.decimalSeparator));
+    const QString decimal = QString(QChar::fromLatin1(session_.decimalSeparator));
+    const QColor up(0, 140, 0);
+    const QColor down(200, 0, 0);
+    const QColor normal = palette().color(QPalette::Text);
     for (std::size_t i = 0; i < trial.size(); ++i) {
         const kestrova::RankedTotal& ranked = trial[i];
+        const auto participant = static_cast<std::size_t>(ranked.participant);
         const int place = static_cast<int>(i) + 1;
-        const int before = placeNow[static_cast<std::size_t>(ranked.participant)];
+        const int before = placeNow_[participant];
         const QString arrow = place < before   ? QStringLiteral("▲ %1").arg(before - place)
                               : place > before ? QStringLiteral("▼ %1").arg(place - before)
                                                : QString();
-        const QStringList cells{
-            QString::number(place),
-            qtText(analysis_.participants()[static_cast<std::size_t>(ranked.participant)].name),
+        const QString cells[] = {
+            QString::number(place), qtText(analysis_.participants()[participant].name),
             QString::number(ranked.total, 'f', 1).replace(QLatin1Char('.'), decimal), arrow};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == 1) item->setIcon(swatch(ranked.participant, ranked.feasible));
-            if (c != 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (!ranked.feasible) item->setForeground(QColor(200, 0, 0));
-            if (c == 3) item->setForeground(place < before ? QColor(0, 140, 0) : QColor(200, 0, 0));
-            rankingTable_->setItem(static_cast<int>(i), c, item);
+        for (int c = 0; c < 4; ++c) {
+            QTableWidgetItem* item = rankingTable_->item(static_cast<int>(i), c);
+            if (item == nullptr) {
+                item = new QTableWidgetItem;
+                if (c != 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                rankingTable_->setItem(static_cast<int>(i), c, item);
+            }
+            item->setText(cells[c]);
+            item->setForeground(c == 3            ? (place < before ? up : down)
+                                : ranked.feasible ? normal
+                                                  : down);
         }
-        if (!ranked.feasible)
-            rankingTable_->item(static_cast<int>(i), 1)
-                ->setToolTip(QStringLiteral("Нарушает ограничения"));
+        QTableWidgetItem* name = rankingTable_->item(static_cast<int>(i), 1);
+        name->setIcon(swatches_[participant]);
+        name->setToolTip(ranked.feasible ? QString() : QStringLiteral("Нарушает ограничения"));
     }
-    rankingTable_->resizeColumnToContents(0);
-    rankingTable_->resizeColumnToContents(2);
-    rankingTable_->resizeColumnToContents(3);
+    if (resized)
+        for (int c : {0, 2, 3})
+            rankingTable_->resizeColumnToContents(c);
 }
 
 QString SensitivityWindow::tableText() const {

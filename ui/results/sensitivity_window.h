@@ -10,6 +10,8 @@
 #include "model/sensitivity.h"
 #include "ui/common/window_base.h"
 
+#include <QIcon>
+
 #include <vector>
 
 class QCheckBox;
@@ -62,6 +64,8 @@ class SensitivityWindow : public KestrovaWindow {
 
     kestrova::SensitivityAnalysis analysis_;
     std::vector<kestrova::StabilityRow> stability_;
+    std::vector<int> placeNow_;   // each participant's place at the current weights (from 1)
+    std::vector<QIcon> swatches_; // each participant's colour on the chart
     int chartParameter_ = -1;
     long long trialWeight_ = 0;
     QLabel* conclusionLabel_ = nullptr;
