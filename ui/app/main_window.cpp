@@ -136,6 +136,11 @@ void MainWindow::buildDataMenu() {
     byBothItem_ =
         addItem(evaluation, "N5", QStringLiteral("По критериям &и правилам"), MenuIcon::Evaluation);
     connect(byBothItem_, &QAction::triggered, this, evaluate(kestrova::EvaluationMode::Both));
+    evaluation->addSeparator();
+    sensitivityItem_ = addItem(evaluation, "SensitivityItem",
+                               QStringLiteral("&Анализ чувствительности"), MenuIcon::Evaluation);
+    sensitivityItem_->setEnabled(false);
+    connect(sensitivityItem_, &QAction::triggered, this, &MainWindow::sensitivityRequested);
     reportItem_ = addItem(dataMenu, "N11", QStringLiteral("&Отчёт"), MenuIcon::Report);
     reportItem_->setEnabled(false);
     connect(reportItem_, &QAction::triggered, this, &MainWindow::reportRequested);
@@ -159,6 +164,7 @@ void MainWindow::buildServiceMenu() {
 
 void MainWindow::setReportEnabled(bool enabled) {
     reportItem_->setEnabled(enabled);
+    sensitivityItem_->setEnabled(enabled);
 }
 
 QString MainWindow::currentFileName() const {

@@ -23,7 +23,8 @@ class MainWindow : public QMainWindow {
   public:
     explicit MainWindow(Session& session, QWidget* parent = nullptr);
 
-    // Enables or disables the menu item "&Отчёт" (the results window enables it on closing).
+    // Enables or disables the menu items "&Отчёт" and "&Анализ чувствительности" (the results
+    // window enables them on closing).
     void setReportEnabled(bool enabled);
 
     // The task's file: the caption after "Kestrova - "; empty while the task has none.
@@ -79,6 +80,8 @@ class MainWindow : public QMainWindow {
     // "О&ценка" in one of its modes, and "&Отчёт".
     void evaluationRequested(kestrova::EvaluationMode mode);
     void reportRequested();
+    // "&Анализ чувствительности" of the evaluation just made.
+    void sensitivityRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,6 +112,7 @@ class MainWindow : public QMainWindow {
     QTimer* autosaveTimer_ = nullptr;
     QAction* saveItem_ = nullptr;
     QAction* reportItem_ = nullptr;
+    QAction* sensitivityItem_ = nullptr;
     QMenu* historyMenu_ = nullptr;
     QAction* byRulesItem_ = nullptr;
     QAction* byBothItem_ = nullptr;

@@ -10,8 +10,10 @@
 #include "ui/results/pareto_window.h"
 #include "ui/results/report_window.h"
 #include "ui/results/results_window.h"
+#include "ui/results/sensitivity_window.h"
 #include "ui/rules/rule_editor.h"
 #include "ui/rules/rules_list.h"
+#include "ui/session/session.h"
 #include "ui/settings/settings_window.h"
 #include "ui/values/category_picker.h"
 #include "ui/values/graphical_values_window.h"
@@ -45,6 +47,7 @@ void createWindows(Session& session, ProgramWindows& windows) {
     windows.preferencePicker = windows.weightsWindow->picker();
     windows.consistencyWindow = new ConsistencyWindow(session, windows.weightsWindow);
     windows.settingsWindow = new SettingsWindow(session, main);
+    windows.sensitivityWindow = new SensitivityWindow(session, main);
 }
 
 // The main window's menu commands open the other windows.
@@ -108,6 +111,21 @@ void connectResults(const ProgramWindows& windows) {
                      [main = windows.mainWindow] { main->setReportEnabled(true); });
 }
 
+// The sensitivity analysis of the evaluation just made (the task keeps its mode flags), from the
+// results window and from the main menu.
+void connectSensitivity(Session& session, const ProgramWindows& windows) {
+    SensitivityWindow* sensitivity = windows.sensitivityWindow;
+    const auto opens = [&session, sensitivity](QWidget* over) {
+        return [&session, sensitivity, over] {
+            sensitivity->openAnalysis(session.task, session.settings.paretoFirst, over);
+        };
+    };
+    QObject::connect(windows.resultsWindow, &ResultsWindow::sensitivityRequested, sensitivity,
+                     opens(windows.resultsWindow));
+    QObject::connect(windows.mainWindow, &MainWindow::sensitivityRequested, sensitivity,
+                     opens(windows.mainWindow));
+}
+
 void connectSettings(const ProgramWindows& windows) {
     MainWindow* main = windows.mainWindow;
     SettingsWindow* settings = windows.settingsWindow;
@@ -125,5 +143,6 @@ void createProgramWindows(Session& session, ProgramWindows& windows) {
     connectCriteriaEditor(session, windows);
     connectWeights(windows);
     connectResults(windows);
+    connectSensitivity(session, windows);
     connectSettings(windows);
 }

@@ -17,6 +17,7 @@ class ReportWindow;
 class ResultsWindow;
 class RuleEditor;
 class RulesList;
+class SensitivityWindow;
 class Session;
 class SettingsWindow;
 class ValueRangeWindow;
@@ -43,6 +44,7 @@ struct ProgramWindows {
     PreferencePicker* preferencePicker = nullptr;     // Form17, the weights window's companion
     SettingsWindow* settingsWindow = nullptr;         // Form18
     ConsistencyWindow* consistencyWindow = nullptr;   // opened from the weights window
+    SensitivityWindow* sensitivityWindow = nullptr;   // the sensitivity analysis
 };
 
 // Creates the windows and connects their signals; the main window owns the others and deleting

@@ -3,6 +3,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/readable_text.h"
+#include "ui/common/shell_icons.h"
 #include "ui/results/results_rows.h"
 #include "ui/session/csv_files.h"
 
@@ -139,7 +140,17 @@ QWidget* ResultsWindow::buildBottomStrip() {
                                  {QStringLiteral("Детальная оценка")}, 130, left);
     connect(closeButton_, &QPushButton::clicked, this, &ResultsWindow::reject);
     connect(fixButton_, &QPushButton::clicked, this, &ResultsWindow::toggleFixedRow);
+    // The way to the sensitivity analysis: a button with an icon only, narrow enough to leave
+    // the caption its room; its name shows as a tip.
+    auto* sensitivity = new QPushButton(bottomStrip_);
+    sensitivity->setObjectName(QStringLiteral("SensitivityButton"));
+    sensitivity->setFont(buttonFont);
+    sensitivity->setIcon(menuIcon(MenuIcon::Evaluation));
+    sensitivity->setToolTip(QStringLiteral("Анализ чувствительности"));
+    sensitivity->setAccessibleName(sensitivity->toolTip());
+    sensitivity->setGeometry(left, 4, 27, 25);
     connect(detailed, &QPushButton::clicked, this, &ResultsWindow::requestDetails);
+    connect(sensitivity, &QPushButton::clicked, this, &ResultsWindow::sensitivityRequested);
     return bottomStrip_;
 }
 
@@ -154,6 +165,10 @@ void ResultsWindow::buildRowMenu() {
     QAction* csv = rowMenu_->addAction(QStringLiteral("Результаты в CSV…"), this,
                                        [this] { exportResultsCsv(session_, this); });
     csv->setObjectName(QStringLiteral("ResultsCsv1"));
+    rowMenu_->addSeparator();
+    QAction* sensitivity = rowMenu_->addAction(QStringLiteral("Анализ чувствительности"), this,
+                                               &ResultsWindow::sensitivityRequested);
+    sensitivity->setObjectName(QStringLiteral("SensitivityItem"));
 }
 
 void ResultsWindow::fill(const kestrova::ResultsView& view) {

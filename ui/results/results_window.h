@@ -43,6 +43,8 @@ class ResultsWindow : public KestrovaWindow {
   signals:
     // The detailed evaluation of the selected row (there is one) is to be shown now.
     void detailsRequested();
+    // The sensitivity analysis of this evaluation is asked for.
+    void sensitivityRequested();
     // The window closes: the report of this evaluation can be built.
     void reportAvailable();
 
