@@ -208,6 +208,10 @@ void SensitivityWindowTest::trialWeightReordersTheRanking() {
     QVERIFY(moved);
     QVERIFY(ranking->item(0, 1)->text() != leaderNow);
     QVERIFY(ranking->item(0, 3)->text().startsWith(QStringLiteral("▲")));
+    // A move shows whole, never elided, though the column was empty when the window opened.
+    QVERIFY2(ranking->columnWidth(3) >=
+                 ranking->fontMetrics().horizontalAdvance(ranking->item(0, 3)->text()) + 8,
+             qPrintable(QString::number(ranking->columnWidth(3))));
 
     // The spin box moves the slider back.
     spin->setValue(static_cast<int>(p.weight));

@@ -184,6 +184,11 @@ QWidget* SensitivityWindow::buildChartTab() {
     rankingTable_->verticalHeader()->hide();
     rankingTable_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     rankingTable_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The moves column is as wide as the widest move from the start: it is empty until the
+    // trial weight moves a row, and a move must never show elided.
+    rankingTable_->horizontalHeader()->resizeSection(
+        3, fontMetrics().horizontalAdvance(QStringLiteral("▼ 255")) +
+               2 * fontMetrics().averageCharWidth());
     rankingTable_->setWordWrap(false);
     segmentsList_ = new QListWidget(page);
     segmentsList_->setObjectName(QStringLiteral("SensitivitySegments"));
@@ -453,7 +458,7 @@ void SensitivityWindow::fillRanking() {
         name->setToolTip(ranked.feasible ? QString() : QStringLiteral("Нарушает ограничения"));
     }
     if (resized)
-        for (int c : {0, 2, 3})
+        for (int c : {0, 2})
             rankingTable_->resizeColumnToContents(c);
 }
 
