@@ -10,9 +10,14 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   xvfb xauth openbox libxtst-dev libx11-dev x11-utils
   clang-format git
+  librsvg2-bin desktop-file-utils appstream shared-mime-info
 )
 if [ "${KESTROVA_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+# `make package`: dpkg-shlibdeps and file for CPack's Depends, lintian to check the .deb.
+if [ "${KESTROVA_WITH_PACKAGE:-0}" = 1 ]; then
+  packages+=(dpkg-dev file lintian)
 fi
 
 missing=()
