@@ -3,6 +3,7 @@
 
 #include "desktop_harness.h"
 
+#include "model/codepage.h"
 #include "model/task.h"
 #include "ui/common/qt_text.h"
 #include "ui/session/session.h"
@@ -10,6 +11,27 @@
 #include <QApplication>
 
 namespace desktop {
+
+// Three numeric criteria without weights and two alternatives.
+inline kestrova::Task threeCriteria() {
+    using kestrova::cp;
+    kestrova::Task task;
+    const char* alternatives[] = {"Первый", "Второй"};
+    task.alternatives.setRowCount(2);
+    for (int i = 0; i < 2; ++i)
+        task.alternatives.setCell(i, 0, cp(alternatives[i]));
+    const char* criteria[] = {"Цена", "Качество", "Сервис"};
+    task.criteria.setRowCount(4);
+    for (int r = 1; r <= 3; ++r) {
+        task.criteria.setCell(r, kestrova::critNameCol, cp(criteria[r - 1]));
+        task.criteria.setCell(r, kestrova::critTypeCol, cp("Ч"));
+        kestrova::crit& record = task.critList.emplace_front();
+        record.name = cp(criteria[r - 1]);
+        for (int i = 0; i < 2; ++i)
+            record.alts.push_front({{}, {}, cp(alternatives[i]), 50.0 + i, 0});
+    }
+    return task;
+}
 
 // Whether the keys the user presses go to the widget now: its window is the active window and
 // the widget has the focus in it.

@@ -17,22 +17,7 @@ class ConsistencyWindow : public DesktopTest {};
 
 // Three numeric criteria compared as 3, 5 and 3, and two alternatives.
 kestrova::Task threeComparedCriteria() {
-    using kestrova::cp;
-    kestrova::Task task;
-    const char* alternatives[] = {"Первый", "Второй"};
-    task.alternatives.setRowCount(2);
-    for (int i = 0; i < 2; ++i)
-        task.alternatives.setCell(i, 0, cp(alternatives[i]));
-    const char* criteria[] = {"Цена", "Качество", "Сервис"};
-    task.criteria.setRowCount(4);
-    for (int r = 1; r <= 3; ++r) {
-        task.criteria.setCell(r, kestrova::critNameCol, cp(criteria[r - 1]));
-        task.criteria.setCell(r, kestrova::critTypeCol, cp("Ч"));
-        kestrova::crit& record = task.critList.emplace_front();
-        record.name = cp(criteria[r - 1]);
-        for (int i = 0; i < 2; ++i)
-            record.alts.push_front({{}, {}, cp(alternatives[i]), 50.0 + i, 0});
-    }
+    kestrova::Task task = threeCriteria();
     kestrova::sizeComparisonMatrix(task.comparisons, task.criteria);
     const char* judgements[][4] = {{"3", "1/3"}, {"5", "1/5"}, {"3", "1/3"}};
     const int cells[][2] = {{1, 2}, {1, 3}, {2, 3}};

@@ -15,26 +15,6 @@ namespace {
 
 class WeightsWindow : public DesktopTest {};
 
-// Three numeric criteria without weights and two alternatives.
-kestrova::Task threeCriteria() {
-    using kestrova::cp;
-    kestrova::Task task;
-    const char* alternatives[] = {"Первый", "Второй"};
-    task.alternatives.setRowCount(2);
-    for (int i = 0; i < 2; ++i)
-        task.alternatives.setCell(i, 0, cp(alternatives[i]));
-    const char* criteria[] = {"Цена", "Качество", "Сервис"};
-    task.criteria.setRowCount(4);
-    for (int r = 1; r <= 3; ++r) {
-        task.criteria.setCell(r, kestrova::critNameCol, cp(criteria[r - 1]));
-        task.criteria.setCell(r, kestrova::critTypeCol, cp("Ч"));
-        kestrova::crit& record = task.critList.emplace_front();
-        record.name = cp(criteria[r - 1]);
-        for (int i = 0; i < 2; ++i)
-            record.alts.push_front({{}, {}, cp(alternatives[i]), 50.0 + i, 0});
-    }
-    return task;
-}
 const StartingTask start("WeightsWindow.PreferencesChosenInThePickerGiveTheWeights", threeCriteria);
 const StartingTask keyboardStart("WeightsWindow.KeyboardGoesBackToTheMatrixAndEscInThePickerCloses",
                                  threeCriteria);

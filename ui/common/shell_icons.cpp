@@ -77,12 +77,18 @@ void drawCriteria(QPainter& p) {
     p.drawRect(12, 1, 3, 13);
 }
 
+// A horizontal arrow at the icon's middle height from `tailX` to its head at `headX`.
+void arrow(QPainter& p, const QColor& colour, int tailX, int headX) {
+    const int back = headX > tailX ? -3 : 3;
+    p.setPen(QPen(colour, 2));
+    p.drawLine(tailX, 8, headX, 8);
+    p.drawLine(headX + back, 5, headX, 8);
+    p.drawLine(headX + back, 11, headX, 8);
+}
+
 void drawRules(QPainter& p) {
     page(p);
-    p.setPen(QPen(QColor(40, 80, 170), 2));
-    p.drawLine(5, 8, 11, 8);
-    p.drawLine(8, 5, 11, 8);
-    p.drawLine(8, 11, 11, 8);
+    arrow(p, QColor(40, 80, 170), 5, 11);
 }
 
 void drawEvaluation(QPainter& p) {
@@ -123,18 +129,12 @@ void table(QPainter& p) {
 
 void drawImportTable(QPainter& p) {
     table(p);
-    p.setPen(QPen(QColor(0, 140, 0), 2));
-    p.drawLine(15, 8, 8, 8);
-    p.drawLine(11, 5, 8, 8);
-    p.drawLine(11, 11, 8, 8);
+    arrow(p, QColor(0, 140, 0), 15, 8);
 }
 
 void drawExportTable(QPainter& p) {
     table(p);
-    p.setPen(QPen(QColor(40, 80, 170), 2));
-    p.drawLine(8, 8, 15, 8);
-    p.drawLine(12, 5, 15, 8);
-    p.drawLine(12, 11, 15, 8);
+    arrow(p, QColor(40, 80, 170), 8, 15);
 }
 
 const IconInfo& info(MenuIcon icon) {

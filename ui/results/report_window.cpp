@@ -99,12 +99,7 @@ std::vector<std::string> ReportWindow::paragraphs() const {
 }
 
 bool ReportWindow::writeFile(const QString& path, const std::string& bytes) {
-    const kestrova::Status status = writeOutputFile(session_, path, bytes);
-    if (!status.ok())
-        dialogs().error(
-            this,
-            QStringLiteral("Не удалось записать файл %1:\n%2").arg(path, systemReason(status)));
-    return status.ok();
+    return writeOutputFileOrSay(session_, this, path, bytes);
 }
 
 void ReportWindow::saveReport() {

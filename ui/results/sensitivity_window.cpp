@@ -501,13 +501,8 @@ QString SensitivityWindow::tableCsv() const {
 }
 
 bool SensitivityWindow::writeFile(const QString& path, const QByteArray& bytes) {
-    const kestrova::Status status =
-        writeOutputFile(session_, path, std::string_view(bytes.constData(), bytes.size()));
-    if (!status.ok())
-        dialogs().error(
-            this,
-            QStringLiteral("Не удалось записать файл %1:\n%2").arg(path, systemReason(status)));
-    return status.ok();
+    return writeOutputFileOrSay(session_, this, path,
+                                std::string_view(bytes.constData(), bytes.size()));
 }
 
 void SensitivityWindow::save() {

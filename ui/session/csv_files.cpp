@@ -25,11 +25,7 @@ void saveCsv(Session& session, QWidget* parent, const QString& caption, const st
     request.refuseReadOnly = true;
     const QString path = dialogs().saveFile(parent, request);
     if (path.isEmpty()) return;
-    const kestrova::Status status = writeOutputFile(session, path, bytes);
-    if (!status.ok())
-        dialogs().error(
-            parent,
-            QStringLiteral("Не удалось записать файл %1:\n%2").arg(path, systemReason(status)));
+    writeOutputFileOrSay(session, parent, path, bytes);
 }
 
 } // namespace

@@ -90,3 +90,13 @@ QString systemReason(const Status& status) {
 Status removeProgramFile(Session& session, const char* name) {
     return session.fileSystem().remove(session.programFile(name));
 }
+
+bool writeOutputFileOrSay(Session& session, QWidget* parent, const QString& path,
+                          std::string_view bytes) {
+    const kestrova::Status status = writeOutputFile(session, path, bytes);
+    if (!status.ok())
+        dialogs().error(
+            parent,
+            QStringLiteral("Не удалось записать файл %1:\n%2").arg(path, systemReason(status)));
+    return status.ok();
+}

@@ -44,6 +44,11 @@ kestrova::Status writeSideFile(Session& session, const char* name, std::string_v
 // file and the system's reason.
 kestrova::Status writeOutputFile(Session& session, const QString& path, std::string_view bytes);
 
+// writeOutputFile, and on failure "Не удалось записать файл …" with the system's reason over
+// `parent`. True when the file was written.
+bool writeOutputFileOrSay(Session& session, QWidget* parent, const QString& path,
+                          std::string_view bytes);
+
 // The system's reason in a file layer failure ("No space left on device").
 QString systemReason(const kestrova::Status& status);
 
