@@ -2,6 +2,7 @@
 
 #include "storage/file_system.h"
 #include "storage/install_config.h"
+#include "storage/install_layout.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -56,7 +57,7 @@ Status readSealedFile(const CryptKey& key, const std::string& path, std::string&
 Dictionary dictionaryOf(const CryptKey& key, const std::string& home) {
     Dictionary dictionary;
     std::string text;
-    const std::string lexicon = home.empty() ? std::string("Lexicon.res") : home + "/Lexicon.res";
+    const std::string lexicon = home + "Lexicon.res";
     const bool read = defaultFileSystem().exists(lexicon) &&
                       readSealedFile(key, lexicon, text).ok() &&
                       readDictionaryText(text, dictionary).ok();
@@ -66,9 +67,7 @@ Dictionary dictionaryOf(const CryptKey& key, const std::string& home) {
 }
 
 std::string programFolder(const std::string& explicitHome) {
-    if (!explicitHome.empty()) return explicitHome;
-    if (const char* home = std::getenv("KESTROVA_HOME"); home && *home) return home;
-    return executableFolder();
+    return chooseProgramFolder(explicitHome, currentProgramPlace()).path;
 }
 
 } // namespace kestrova::cli

@@ -17,11 +17,12 @@ Status installationKey(const std::string& configPath, CryptKey& key);
 // Unseals `path` under `key` into `text`. Refused when the container refuses the file.
 Status readSealedFile(const CryptKey& key, const std::string& path, std::string& text);
 
-// The dictionary of the program folder `home`: Lexicon.res when it is there and readable,
-// otherwise the built-in categories (nothing is written). Words sorted by weight.
+// The dictionary of the program folder `home` (ending with '/'): Lexicon.res when it is there and
+// readable, otherwise the built-in categories (nothing is written). Words sorted by weight.
 Dictionary dictionaryOf(const CryptKey& key, const std::string& home);
 
-// The program folder: `explicitHome`, else $KESTROVA_HOME, else the folder of the program.
+// The program folder, ending with '/': `explicitHome`, else as the desktop program finds it
+// (storage/install_layout.h). Nothing creates it: the command line only reads from it.
 std::string programFolder(const std::string& explicitHome);
 
 } // namespace kestrova::cli

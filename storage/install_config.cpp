@@ -4,7 +4,6 @@
 #include "model/text.h"
 
 #include <map>
-#include <unistd.h>
 
 namespace kestrova {
 
@@ -109,20 +108,16 @@ Status loadInstallConfig(const std::string& path, InstallConfig& config, FileSys
     return Status::success();
 }
 
-std::string executableFolder() {
-    std::string buffer(4096, '\0');
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n <= 0 || std::size_t(n) >= buffer.size()) return {};
-    buffer.resize(std::size_t(n));
-    return folderOf(buffer);
-}
-
-std::vector<std::string> installConfigCandidates(const std::string& explicitPath) {
+std::vector<std::string> installConfigCandidates(const std::string& explicitPath,
+                                                 const std::string& programFolder) {
     if (!explicitPath.empty()) return {explicitPath};
+    const std::string system = std::string("/etc/kestrova/") + installConfigName;
     std::vector<std::string> candidates;
-    const std::string beside = executableFolder();
-    if (!beside.empty()) candidates.push_back(beside + installConfigName);
-    candidates.push_back(std::string("/etc/kestrova/") + installConfigName);
+    if (!programFolder.empty()) candidates.push_back(programFolder + installConfigName);
+    const std::string prefix = installPrefix(programFolder);
+    if (!prefix.empty() && prefixConfigFolder(prefix) + installConfigName != system)
+        candidates.push_back(prefixConfigFolder(prefix) + installConfigName);
+    candidates.push_back(system);
     return candidates;
 }
 

@@ -8,6 +8,7 @@
 #include "model/status.h"
 #include "storage/crypt_lib.h"
 #include "storage/file_system.h"
+#include "storage/install_layout.h"
 
 #include <string>
 #include <vector>
@@ -27,14 +28,15 @@ Status loadInstallConfig(const std::string& path, InstallConfig& config,
                          FileSystem& fs = defaultFileSystem());
 
 // Where the configuration is looked for, in order: `explicitPath` alone when it is not empty;
-// otherwise beside the running program, then /etc/kestrova/.
-std::vector<std::string> installConfigCandidates(const std::string& explicitPath);
+// otherwise beside the program in `programFolder` (the running program's by default), then,
+// for an installed copy, in its prefix's configuration folder, then in /etc/kestrova/. So a
+// package unpacked anywhere finds the key it carries.
+std::vector<std::string>
+installConfigCandidates(const std::string& explicitPath,
+                        const std::string& programFolder = executableFolder());
 
 // Loads the first candidate that exists; an error naming every place looked at when none does.
 Status findInstallConfig(const std::string& explicitPath, InstallConfig& config,
                          FileSystem& fs = defaultFileSystem());
-
-// The folder of the running program's file, ending with '/' ("" when it cannot be told).
-std::string executableFolder();
 
 } // namespace kestrova

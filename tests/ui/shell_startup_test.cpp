@@ -2,9 +2,12 @@
 // run that did not end properly and the command-line file.
 #include "shell_fixture.h"
 
+#include "storage/install_layout.h"
+
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QStandardPaths>
 
 using Kind = ScriptedDialogs::Kind;
 
@@ -190,6 +193,32 @@ class ShellStartupTest : public QObject {
         qputenv("KESTROVA_HOME", nested.toUtf8());
         QCOMPARE(resolveProgramFolder(), nested + QLatin1Char('/'));
         QVERIFY(QFileInfo(nested).isDir());
+    }
+
+    // An installed copy keeps its files in the per-user folder, which Qt names for the desktop
+    // program and the core names for kestrova-cli: both name the same folder.
+    void perUserFolderIsTheOneTheCommandLineReads() {
+        const QString testName = QCoreApplication::applicationName();
+        const QByteArray xdg = qgetenv("XDG_DATA_HOME"), home = qgetenv("HOME");
+        QCoreApplication::setApplicationName(QStringLiteral("Kestrova"));
+        QTemporaryDir folder;
+        qputenv("HOME", (folder.path() + QStringLiteral("/home/")).toUtf8());
+        for (const QString& data : {folder.path() + QStringLiteral("/data"), QString()}) {
+            if (data.isEmpty())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", data.toUtf8());
+            QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                         QLatin1Char('/'),
+                     QString::fromStdString(
+                         kestrova::perUserDataFolder(kestrova::currentProgramPlace())));
+        }
+        QCoreApplication::setApplicationName(testName);
+        qputenv("HOME", home);
+        if (xdg.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", xdg);
     }
 };
 

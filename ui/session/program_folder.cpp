@@ -1,9 +1,9 @@
 #include "ui/session/program_folder.h"
 
-#include <QCoreApplication>
+#include "storage/install_layout.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <string>
@@ -21,12 +21,11 @@ QString usableFolder(const QString& folder) {
 } // namespace
 
 QString resolveProgramFolder() {
-    const QString home = qEnvironmentVariable("KESTROVA_HOME");
-    if (!home.isEmpty()) return usableFolder(home);
-    const QString executableFolder = QCoreApplication::applicationDirPath();
-    if (!executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable())
-        return usableFolder(executableFolder);
-    return usableFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const kestrova::ProgramFolder folder =
+        kestrova::chooseProgramFolder({}, kestrova::currentProgramPlace());
+    if (folder.kind == kestrova::ProgramFolderKind::PerUser)
+        return usableFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return usableFolder(QFile::decodeName(folder.path.c_str()));
 }
 
 std::string nativePath(const QString& path) {

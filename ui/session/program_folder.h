@@ -1,8 +1,9 @@
 #pragma once
 // The program folder: where Lexicon.res, Options.res, History.res, "~auto.lyr" and the
-// temporary files live. It is the folder of the executable; when that folder is not writable
-// (a system-wide install) the per-user data folder takes its place; the environment variable
-// KESTROVA_HOME overrides both.
+// temporary files live. The rule is the core's (storage/install_layout.h), shared with
+// kestrova-cli: $KESTROVA_HOME; else, for an installed copy, the per-user data folder; else the
+// folder of the executable when writable, else the per-user data folder. Qt names the per-user
+// folder; it is the same folder the core names.
 
 #include <QString>
 
