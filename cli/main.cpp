@@ -18,6 +18,14 @@ int main(int argc, char** argv) {
         std::cerr << "kestrova-cli: " << error << '\n' << usageText();
         return exitUsage;
     }
+    if (options->help) {
+        std::cout << usageText();
+        return exitDone;
+    }
+    if (options->version) {
+        std::cout << "kestrova-cli " KESTROVA_VERSION "\n";
+        return exitDone;
+    }
     if (options->command == "evaluate") return runEvaluate(*options, std::cout, std::cerr);
     if (options->command == "report") return runReport(*options, std::cout, std::cerr);
     if (options->command == "weights") return runWeights(*options, std::cout, std::cerr);

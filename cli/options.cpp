@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <map>
+#include <string_view>
 
 namespace kestrova::cli {
 
@@ -124,6 +125,11 @@ bool checkCommand(const Options& options, std::string& error) {
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options options;
     for (int i = 1; i < argc; ++i) {
+        options.help = options.help || std::string_view(argv[i]) == "--help";
+        options.version = options.version || std::string_view(argv[i]) == "--version";
+    }
+    if (options.help || options.version) return options;
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plain") {
             options.plain = true;
@@ -162,20 +168,59 @@ const char* usageText() {
            "  kestrova-cli lzh-compress IN OUT\n"
            "  kestrova-cli lzh-decompress IN OUT\n"
            "  kestrova-cli evaluate TASK --mode criteria|rules|both [--pareto on|off]\n"
-           "  kestrova-cli report   TASK --mode criteria|rules|both [--pareto on|off] [--sections "
-           "1111]\n"
+           "  kestrova-cli report   TASK --mode criteria|rules|both [--pareto on|off]\n"
+           "                        [--sections 1111]\n"
            "  kestrova-cli weights  TASK\n"
            "  kestrova-cli consistency TASK\n"
            "  kestrova-cli sensitivity TASK --mode criteria|rules|both [--pareto on|off]\n"
            "                            [--parameter K<n>|R<n>]\n"
-           "  kestrova-cli export-csv TASK OUT      the value table as CSV\n"
-           "  kestrova-cli import-csv IN OUT        a new task from a CSV value table\n"
-           "  kestrova-cli evaluate TASK --mode M --csv OUT   also the results as CSV\n"
-           "common options: --plain  --decimal-separator C  --config FILE  --home DIR\n"
-           "exit codes: 0 done, 1 input/output error, 2 wrong usage, 3 sealed file refused,\n"
-           "  4 task incomplete, 5 task text or CSV file does not follow the layout,\n"
-           "  6 evaluation impossible (a numeric criterion's most and least desirable values\n"
-           "    are equal, or a criterion weight is not a whole number)\n";
+           "  kestrova-cli export-csv TASK OUT\n"
+           "  kestrova-cli import-csv IN OUT\n"
+           "  kestrova-cli evaluate TASK --mode M --csv OUT\n"
+           "  kestrova-cli --help | --version\n"
+           "commands:\n"
+           "  seal            seal plain IN into OUT with the installation key, compressed\n"
+           "  unseal          unseal IN into OUT; a refused file leaves OUT alone\n"
+           "  lzh-compress    the raw LZH stream of IN (no cipher) into OUT\n"
+           "  lzh-decompress  a raw LZH stream IN decompressed into OUT\n"
+           "  evaluate        the ranking: caption, maximum, then number, name, total and\n"
+           "                  1 (feasible) or 0 per alternative, TAB between fields\n"
+           "  report          the report as the report window holds it\n"
+           "  weights         the criterion weights from the comparison matrix, then CR\n"
+           "  consistency     the judgements of the comparison matrix and their cycles\n"
+           "  sensitivity     how far each weight may move before the conclusion changes\n"
+           "  export-csv      the task's value table as CSV\n"
+           "  import-csv      a new task from a CSV value table\n"
+           "options:\n"
+           "  --mode criteria|rules|both  evaluate by criteria, by rules or by both\n"
+           "  --pareto on|off             the Pareto filter before ranking (default on)\n"
+           "  --sections DDDD             report: the four sections, each 0 or 1\n"
+           "                              (default 1111)\n"
+           "  --parameter K<n>|R<n>       sensitivity: only criterion row n or rule n\n"
+           "  --csv OUT                   evaluate: also write the results to OUT as CSV\n"
+           "  --plain                     TASK (and import-csv's OUT) is the unsealed\n"
+           "                              Windows-1251 task text\n"
+           "  --decimal-separator C       the decimal separator (default: the locale's)\n"
+           "  --config FILE               the installation configuration (default:\n"
+           "                              kestrova.conf beside the program, else in the\n"
+           "                              installation's etc/kestrova/, else\n"
+           "                              /etc/kestrova/kestrova.conf)\n"
+           "  --home DIR                  the program folder, where Lexicon.res is read\n"
+           "                              (default: $KESTROVA_HOME; else, for an installed\n"
+           "                              copy, the per-user folder $XDG_DATA_HOME/Kestrova\n"
+           "                              or ~/.local/share/Kestrova; else the program's\n"
+           "                              folder when writable, else the per-user folder)\n"
+           "  --help                      print this text on standard output and exit\n"
+           "  --version                   print the version and exit\n"
+           "exit codes:\n"
+           "  0  done\n"
+           "  1  input/output error\n"
+           "  2  wrong usage\n"
+           "  3  sealed file refused\n"
+           "  4  task incomplete\n"
+           "  5  task text or CSV file does not follow the layout\n"
+           "  6  evaluation impossible (a numeric criterion's most and least desirable\n"
+           "     values are equal, or a criterion weight is not a whole number)\n";
 }
 
 } // namespace kestrova::cli

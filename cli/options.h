@@ -32,12 +32,15 @@ struct Options {
     std::string homePath;   // empty: as the program finds it
     std::string parameter;  // sensitivity: "K<n>" or "R<n>"; empty for every parameter
     std::string csvPath;    // evaluate --csv OUT: the results as CSV; empty for none
+    bool help = false;      // --help: the usage on stdout, whatever else is given
+    bool version = false;   // --version: the version on stdout
 };
 
-// Parses argv; on a usage error returns nullopt and sets `error`.
+// Parses argv; on a usage error returns nullopt and sets `error`. With --help or --version the
+// rest of the command line is not checked.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 
-// The usage text printed on a usage error.
+// The usage text: every command, option and exit code. Printed by --help and on a usage error.
 const char* usageText();
 
 } // namespace kestrova::cli

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -222,4 +223,46 @@ TEST_F(Cli, ARefusedFileLeavesTheOutputAloneAndSaysSo) {
                                 " --config " + (dir_ / "missing.conf").string());
     EXPECT_EQ(noConfig.exitCode, 1);
     EXPECT_NE(noConfig.err.find("missing.conf"), std::string::npos) << noConfig.err;
+}
+
+TEST_F(Cli, HelpAndVersionPrintOnStandardOutput) {
+    const CliRun help = run("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_NE(help.out.find("exit codes:"), std::string::npos) << help.out;
+    EXPECT_EQ(run("evaluate x --mode sideways --help").out, help.out); // the rest is not checked
+
+    const CliRun version = run("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "kestrova-cli " KESTROVA_VERSION "\n");
+
+    // Wrong usage prints the same text after the reason, on stderr.
+    const CliRun wrong = run("frobnicate");
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.err, "kestrova-cli: unknown command frobnicate\n" + help.out);
+}
+
+// Every command, option and exit code the help names is in the manual page too.
+TEST_F(Cli, TheManualPageDocumentsEverythingTheHelpNames) {
+    std::string manual = slurp(fs::path(KESTROVA_SOURCE_DIR) / "packaging/man/kestrova-cli.1");
+    for (auto at = manual.find("\\-"); at != std::string::npos; at = manual.find("\\-", at))
+        manual.erase(at, 1);
+    const std::string help = run("--help").out;
+
+    std::vector<std::string> names;
+    const std::regex command(R"(\n  kestrova-cli ([a-z-]+))"), option(R"(--[a-z-]+)");
+    for (std::sregex_iterator it(help.begin(), help.end(), command), end; it != end; ++it)
+        names.push_back((*it)[1]);
+    for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it)
+        names.push_back(it->str());
+    EXPECT_GE(names.size(), 11u + 11u);
+    for (const auto& name : names)
+        EXPECT_NE(manual.find(name), std::string::npos) << name;
+
+    const std::string exitStatus = manual.substr(manual.find(".SH EXIT STATUS"));
+    const std::regex exitCode(R"(\n  (\d)  )");
+    int codes = 0;
+    for (std::sregex_iterator it(help.begin(), help.end(), exitCode), end; it != end; ++it, ++codes)
+        EXPECT_NE(exitStatus.find(".B " + (*it)[1].str() + "\n"), std::string::npos) << it->str();
+    EXPECT_EQ(codes, 7);
 }
