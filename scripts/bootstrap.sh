@@ -9,15 +9,16 @@ packages=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   xvfb xauth openbox libxtst-dev libx11-dev x11-utils
-  clang-format git
+  clang-format git dpkg-dev file
   librsvg2-bin desktop-file-utils appstream shared-mime-info
 )
 if [ "${KESTROVA_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
-# `make package`: dpkg-shlibdeps and file for CPack's Depends, lintian to check the .deb.
+# `make package`: lintian to check the .deb (dpkg-shlibdeps and file, which CPack needs for
+# the Depends field, are in the base list: the tests pack the build too).
 if [ "${KESTROVA_WITH_PACKAGE:-0}" = 1 ]; then
-  packages+=(dpkg-dev file lintian)
+  packages+=(lintian)
 fi
 
 missing=()
