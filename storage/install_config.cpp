@@ -109,12 +109,12 @@ Status loadInstallConfig(const std::string& path, InstallConfig& config, FileSys
 }
 
 std::vector<std::string> installConfigCandidates(const std::string& explicitPath,
-                                                 const std::string& programFolder) {
+                                                 const std::string& binaryFolder) {
     if (!explicitPath.empty()) return {explicitPath};
     const std::string system = std::string("/etc/kestrova/") + installConfigName;
     std::vector<std::string> candidates;
-    if (!programFolder.empty()) candidates.push_back(programFolder + installConfigName);
-    const std::string prefix = installPrefix(programFolder);
+    if (!binaryFolder.empty()) candidates.push_back(binaryFolder + installConfigName);
+    const std::string prefix = installPrefix(binaryFolder);
     if (!prefix.empty() && prefixConfigFolder(prefix) + installConfigName != system)
         candidates.push_back(prefixConfigFolder(prefix) + installConfigName);
     candidates.push_back(system);

@@ -28,12 +28,12 @@ Status loadInstallConfig(const std::string& path, InstallConfig& config,
                          FileSystem& fs = defaultFileSystem());
 
 // Where the configuration is looked for, in order: `explicitPath` alone when it is not empty;
-// otherwise beside the program in `programFolder` (the running program's by default), then,
+// otherwise beside the program in `binaryFolder` (the running program's by default), then,
 // for an installed copy, in its prefix's configuration folder, then in /etc/kestrova/. So a
 // package unpacked anywhere finds the key it carries.
 std::vector<std::string>
 installConfigCandidates(const std::string& explicitPath,
-                        const std::string& programFolder = executableFolder());
+                        const std::string& binaryFolder = executableFolder());
 
 // Loads the first candidate that exists; an error naming every place looked at when none does.
 Status findInstallConfig(const std::string& explicitPath, InstallConfig& config,
