@@ -3,7 +3,8 @@
 # dpkg -x into a temporary root, its control data and files checked, and the unpacked
 # kestrova-cli run from there as an installed copy (no --config, no --home, no KESTROVA_HOME):
 # it finds the key the package carries, ranks the packaged example as the build tree's
-# kestrova-cli does, and reads its dictionary from the per-user folder without writing there.
+# kestrova-cli does, and reads its dictionary from the per-user folder without writing there;
+# the unpacked desktop program keeps its files in that folder too.
 # Usage: install_package_test.sh BUILD_DIR BUILD_TREE_KESTROVA_CLI
 set -euo pipefail
 build=$1
@@ -71,4 +72,12 @@ installed seal "$work/lexicon.txt" "$work/data/Kestrova/Lexicon.res"
 installed import-csv "$work/colours.csv" "$work/colours.txt" --plain ||
   fail "the installed copy did not read the per-user folder's Lexicon.res"
 grep -q Colour "$work/colours.txt" || fail "the imported task lacks the category"
+
+# The desktop program keeps its files in the same per-user folder, not beside itself (which is
+# writable here). It starts, paints its main window and ends (the start-up probe).
+env -u KESTROVA_HOME HOME="$work/home" XDG_DATA_HOME="$work/desktop" QT_QPA_PLATFORM=offscreen \
+  KESTROVA_STARTUP_PROBE=1 timeout 120 "$root/usr/bin/kestrova" >"$work/desktop.log" 2>&1 ||
+  fail "the installed desktop program did not start: $(cat "$work/desktop.log")"
+[[ -f $work/desktop/Kestrova/Lexicon.res ]] || fail "the desktop program did not use the per-user folder"
+[[ $(ls "$root/usr/bin") == $'kestrova\nkestrova-cli' ]] || fail "files were written beside the programs"
 echo "package $(basename "$deb"): installed copy checked"
