@@ -277,9 +277,9 @@ void User::movePointer(const QPoint& global) {
     input_.moveTo(global.x(), global.y());
 }
 
-void User::expectOnTop(const QPointer<QWidget>& widget) {
+void User::expectOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at) {
     try {
-        visiblePoint(widget, std::nullopt, "see");
+        visiblePoint(widget, at, "see");
     } catch (const std::runtime_error& covered) {
         ADD_FAILURE() << covered.what();
     }
