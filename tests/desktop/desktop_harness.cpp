@@ -261,9 +261,25 @@ QRect User::screenRect(const QPointer<QWidget>& widget) {
     return place.inWindow.translated(x, y);
 }
 
-void User::expectOnTop(const QPointer<QWidget>& widget) {
+QRect User::frameRect(const QPointer<QWidget>& widget) {
+    const unsigned long windowId = onGui([&] {
+        return widget ? static_cast<unsigned long>(widget->window()->internalWinId()) : 0UL;
+    });
+    int x = 0, y = 0, width = 0, height = 0;
+    DESKTOP_REQUIRE(windowId != 0 && input_.frameOf(windowId, x, y, width, height),
+                    "the X server does not show the widget's window");
+    return QRect(x, y, width, height);
+}
+
+void User::movePointer(const QPoint& global) {
+    step("move the pointer to (" + std::to_string(global.x()) + "," + std::to_string(global.y()) +
+         ")");
+    input_.moveTo(global.x(), global.y());
+}
+
+void User::expectOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at) {
     try {
-        visiblePoint(widget, std::nullopt, "see");
+        visiblePoint(widget, at, "see");
     } catch (const std::runtime_error& covered) {
         ADD_FAILURE() << covered.what();
     }

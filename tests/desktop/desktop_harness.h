@@ -92,10 +92,14 @@ class User {
     // Where the screen shows the widget: its window's place on the X server, which need not
     // be where the program believes it put the window.
     QRect screenRect(const QPointer<QWidget>& widget);
+    // Where the screen shows the widget's window with the window manager's frame around it.
+    QRect frameRect(const QPointer<QWidget>& widget);
+    // Moves the pointer to a point of the screen without clicking.
+    void movePointer(const QPoint& global);
 
-    // Records a failure (and goes on) unless the widget's window is the one on top at the
-    // widget's centre, as a person must see it to use it.
-    void expectOnTop(const QPointer<QWidget>& widget);
+    // Records a failure (and goes on) unless the widget's window is the one on top at a point
+    // of the widget (its centre by default), as a person must see it to use it.
+    void expectOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at = {});
     // Clicks a widget at a point of its own (its centre by default). Fails when another window
     // is stacked above that point, since a person's click would land there instead.
     void click(const QPointer<QWidget>& widget, std::optional<QPoint> at = {}, int button = 1,

@@ -7,6 +7,9 @@
 
 #include <QAbstractItemView>
 
+#include <chrono>
+#include <thread>
+
 #include <X11/keysym.h>
 
 using namespace desktop;
@@ -163,6 +166,32 @@ TEST_F(WeightsWindow, KeyboardGoesBackToTheMatrixAndEscInThePickerCloses) {
     EXPECT_EQ(cellText(criteriaTable, 0, kestrova::critWeightCol), QStringLiteral("64"));
     EXPECT_EQ(cellText(criteriaTable, 1, kestrova::critWeightCol), QStringLiteral("26"));
     EXPECT_EQ(cellText(criteriaTable, 2, kestrova::critWeightCol), QStringLiteral("10"));
+}
+
+// The picker stays above the windows it stands beside while its window is used by the mouse.
+// FAULT: a click into the comparison window while it is already active makes openbox raise
+// that window together with the criteria editor it was opened from, and the editor then covers
+// the picker where they overlap (on the example task: the picker's left column, "Нет" …
+// "Сильное"). The picker raises itself only when its window becomes active, which a click into
+// the active window does not change.
+TEST_F(WeightsWindow, DISABLED_PickerStaysOnTopAfterAClickIntoTheActiveMatrix) {
+    openCriteriaEditor(user);
+    user.click(user.control(QStringLiteral("Form3"), QStringLiteral("BitBtn6")));
+    user.waitActive(QStringLiteral("Form16"));
+    const auto matrix = user.control(QStringLiteral("Form16"), QStringLiteral("StringGrid1"));
+    const QPointer<QWidget> picker = user.window(QStringLiteral("Form17"));
+    const QRect inside = onGui([&] { return picker->rect().adjusted(5, 5, -5, -5); });
+    const QPoint corners[] = {inside.topLeft(), inside.topRight(), inside.bottomLeft(),
+                              inside.bottomRight()};
+    for (const QPoint& corner : corners)
+        user.expectOnTop(picker, corner);
+
+    user.clickCell(matrix, 0, 1);
+    DESKTOP_REQUIRE(waitUntil([&] { return currentCell(matrix) == std::make_pair(0, 1); }),
+                    "the clicked cell is current");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the window manager restacks
+    for (const QPoint& corner : corners)
+        user.expectOnTop(picker, corner);
 }
 
 } // namespace

@@ -144,4 +144,26 @@ bool XTestInput::originOf(unsigned long window, int& x, int& y) {
                                  &child) != 0;
 }
 
+bool XTestInput::frameOf(unsigned long window, int& x, int& y, int& width, int& height) {
+    // The window manager reparents a window into its frame, a child of the root.
+    const Window root = DefaultRootWindow(display_);
+    Window top = window;
+    for (int depth = 0; depth < 32; ++depth) {
+        Window parent = None, rootReturn = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, top, &rootReturn, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        if (parent == root || parent == None) break;
+        top = parent;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, top, &attributes)) return false;
+    x = attributes.x;
+    y = attributes.y;
+    width = attributes.width + 2 * attributes.border_width;
+    height = attributes.height + 2 * attributes.border_width;
+    return true;
+}
+
 } // namespace desktop

@@ -39,6 +39,9 @@ class XTestInput {
     // Where the server has the top-left corner of a window, in screen coordinates; false when
     // the window is gone.
     bool originOf(unsigned long window, int& x, int& y);
+    // The place on the screen of the window manager's frame around a window (the window
+    // itself when it has none), border included; false when the window is gone.
+    bool frameOf(unsigned long window, int& x, int& y, int& width, int& height);
 
   private:
     struct KeyChoice {
