@@ -285,6 +285,15 @@ void User::expectOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at
     }
 }
 
+bool User::seesOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at) {
+    try {
+        visiblePoint(widget, at, "see");
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 void User::click(const QPointer<QWidget>& widget, std::optional<QPoint> at, int button, int count) {
     const QPoint global = visiblePoint(widget, at, "click");
     const std::string name = onGui([&] { return describe(widget); });

@@ -100,6 +100,8 @@ class User {
     // Records a failure (and goes on) unless the widget's window is the one on top at a point
     // of the widget (its centre by default), as a person must see it to use it.
     void expectOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at = {});
+    // Whether the widget's window is the one on top at that point now (nothing recorded).
+    bool seesOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at = {});
     // Clicks a widget at a point of its own (its centre by default). Fails when another window
     // is stacked above that point, since a person's click would land there instead.
     void click(const QPointer<QWidget>& widget, std::optional<QPoint> at = {}, int button = 1,

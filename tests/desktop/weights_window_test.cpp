@@ -168,13 +168,11 @@ TEST_F(WeightsWindow, KeyboardGoesBackToTheMatrixAndEscInThePickerCloses) {
     EXPECT_EQ(cellText(criteriaTable, 2, kestrova::critWeightCol), QStringLiteral("10"));
 }
 
-// The picker stays above the windows it stands beside while its window is used by the mouse.
-// FAULT: a click into the comparison window while it is already active makes openbox raise
-// that window together with the criteria editor it was opened from, and the editor then covers
-// the picker where they overlap (on the example task: the picker's left column, "Нет" …
-// "Сильное"). The picker raises itself only when its window becomes active, which a click into
-// the active window does not change.
-TEST_F(WeightsWindow, DISABLED_PickerStaysOnTopAfterAClickIntoTheActiveMatrix) {
+// The picker stays above the windows it stands beside while its window is used by the mouse: a
+// click into the comparison window while it is already active makes openbox raise that window
+// together with the window it was opened from, which must not cover the picker where they
+// overlap (on the example task: the picker's left column, "Нет" … "Сильное").
+TEST_F(WeightsWindow, PickerStaysOnTopAfterAClickIntoTheActiveMatrix) {
     openCriteriaEditor(user);
     user.click(user.control(QStringLiteral("Form3"), QStringLiteral("BitBtn6")));
     user.waitActive(QStringLiteral("Form16"));
@@ -183,15 +181,25 @@ TEST_F(WeightsWindow, DISABLED_PickerStaysOnTopAfterAClickIntoTheActiveMatrix) {
     const QRect inside = onGui([&] { return picker->rect().adjusted(5, 5, -5, -5); });
     const QPoint corners[] = {inside.topLeft(), inside.topRight(), inside.bottomLeft(),
                               inside.bottomRight()};
+    const auto pickerOnTop = [&] {
+        for (const QPoint& corner : corners)
+            if (!user.seesOnTop(picker, corner)) return false;
+        return true;
+    };
     for (const QPoint& corner : corners)
         user.expectOnTop(picker, corner);
 
-    user.clickCell(matrix, 0, 1);
-    DESKTOP_REQUIRE(waitUntil([&] { return currentCell(matrix) == std::make_pair(0, 1); }),
-                    "the clicked cell is current");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the window manager restacks
-    for (const QPoint& corner : corners)
-        user.expectOnTop(picker, corner);
+    for (const auto& [row, column] : {std::pair(0, 1), std::pair(4, 2), std::pair(0, 3)}) {
+        user.clickCell(matrix, row, column);
+        DESKTOP_REQUIRE(waitUntil([&] { return currentCell(matrix) == std::pair(row, column); }),
+                        "the clicked cell is current");
+        // The window manager restacks after the click; the picker may take a moment to return.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int waited = 0; waited < 3000 && !pickerOnTop(); waited += 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (const QPoint& corner : corners)
+            user.expectOnTop(picker, corner);
+    }
 }
 
 } // namespace

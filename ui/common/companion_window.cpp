@@ -1,5 +1,6 @@
 #include "ui/common/companion_window.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWindow>
 
@@ -11,6 +12,9 @@ void WindowWithCompanion::attachCompanion(QWidget* companion) {
 }
 
 bool WindowWithCompanion::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched == windowHandle() && companion_ &&
+        companion_->isVisible())
+        companion_->raise();
     if (event->type() == QEvent::Expose && companion_ && watched == companion_->windowHandle() &&
         raisePending_ && companion_->windowHandle()->isExposed()) {
         raisePending_ = false;
@@ -28,16 +32,28 @@ void WindowWithCompanion::changeEvent(QEvent* event) {
 
 void WindowWithCompanion::setVisible(bool visible) {
     if (!visible && companion_) companion_->hide();
+    if (visible && !isVisible()) standAboveOpener();
+    const bool closing = !visible && isVisible();
     KestrovaWindow::setVisible(visible);
+    if (closing && opener_ && opener_->isVisible()) opener_->activateWindow();
     if (!visible || !companion_ || !isVisible()) return;
     raisePending_ = true;
     companion_->show();
     // Its native window exists from the first showing on; the exposure comes later.
     companion_->windowHandle()->installEventFilter(this);
+    windowHandle()->installEventFilter(this);
     placeCompanion();
     companion_->raise();
     // The window keeps the activation where a platform activates every window it shows.
     activateWindow();
+}
+
+void WindowWithCompanion::standAboveOpener() {
+    QWidget* opener = QApplication::activeWindow();
+    if (!opener || opener == this || opener == companion_) return;
+    opener_ = opener;
+    winId(); // the native window, so that it can name the window it belongs to
+    windowHandle()->setTransientParent(opener->windowHandle());
 }
 
 void WindowWithCompanion::activateCompanion() {

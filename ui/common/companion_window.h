@@ -46,6 +46,12 @@ class WindowWithCompanion : public KestrovaWindow {
     void activateCompanion();
 
   private:
+    // Makes the window the user opens this one from (the criteria editor, say) the one this
+    // window belongs to for the window system, so that raising this window raises that one
+    // below it and the companion above both. Closed, the window gives it the keyboard back.
+    void standAboveOpener();
+
     QPointer<QWidget> companion_;
+    QPointer<QWidget> opener_;
     bool raisePending_ = false; // shown, not yet raised over the windows the manager put above
 };
