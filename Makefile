@@ -2,11 +2,13 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= /tmp/kestrova-fuzz-runs
 PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/laptop.lyr
 
-.PHONY: all bootstrap build run test test-asan bench fuzz package format clean
+.PHONY: all bootstrap build run test test-asan bench fuzz fuzz-run package format clean
 
 all: build
 
@@ -38,6 +40,11 @@ fuzz:
 	KESTROVA_WITH_FUZZ=1 bash scripts/bootstrap.sh
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+# Every fuzz target side by side for FUZZ_SECONDS on a scratch copy of its seed corpus in
+# FUZZ_RUNS/<name>/ (fuzz/README.md).
+fuzz-run: fuzz
+	bash scripts/fuzz_run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
 # The Debian package kestrova_<version>_<arch>.deb, from a Release build without the tests,
 # with Debian's hardening flags.

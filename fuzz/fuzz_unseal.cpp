@@ -14,13 +14,28 @@ namespace {
 
 const kestrova::CryptKey fuzzKey{"fuzzingKey", 16807, 48271};
 
-const std::string& folder() {
-    static const std::string path = [] {
+// A folder of the run's own, removed with what is left in it when the run ends.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
         char pattern[] = "/tmp/kestrova-fuzz-XXXXXX";
         if (!::mkdtemp(pattern)) std::abort();
-        return std::string(pattern) + "/";
-    }();
-    return path;
+        path_ = std::string(pattern) + "/";
+    }
+    ~ScratchFolder() {
+        for (const char* name : {"header", "in.lyr", "out.txt"})
+            ::unlink((path_ + name).c_str());
+        ::rmdir(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+const std::string& folder() {
+    static const ScratchFolder scratch;
+    return scratch.path();
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {

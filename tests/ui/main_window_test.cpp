@@ -249,6 +249,15 @@ class MainWindowTest : public QObject {
         QCOMPARE(readHistoryText(text), paths);
     }
 
+    // An escaped line whose path reads as blank would come back as an empty menu entry and
+    // then be lost at the next write; it is skipped as a blank line is.
+    void historySkipsEscapedLinesThatReadAsBlank() {
+        const std::string text = "?\r\n?%20;\r\n?%9;%20;\r\n?%41;\r\n/a\r\n";
+        const QStringList entries{QStringLiteral("A"), QStringLiteral("/a")};
+        QCOMPARE(readHistoryText(text), entries);
+        QCOMPARE(readHistoryText(historyText(entries)), entries);
+    }
+
     void openingAFourthFileDropsTheOldestAndAListedFileMovesFirst() {
         ShellFixture shell;
         MainWindow& main = shell.createWindows();

@@ -35,8 +35,9 @@ std::string historyText(const QStringList& entries) {
 
 namespace {
 
-bool isBlankLine(std::string_view line) {
-    for (unsigned char c : line)
+// Nothing but blanks and control characters: not a path.
+bool isBlank(std::string_view text) {
+    for (unsigned char c : text)
         if (c > ' ') return false;
     return true;
 }
@@ -50,8 +51,10 @@ QStringList readHistoryText(std::string_view text) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!isBlankLine(line))
-            entries.append(QString::fromStdString(kestrova::fromCp1251Line(line)));
+        // Judged after the escapes are read: "?" alone or "?%20;" is as blank as an empty line,
+        // and a blank entry would be written back as a line that is skipped.
+        const std::string path = kestrova::fromCp1251Line(line);
+        if (!isBlank(path)) entries.append(QString::fromStdString(path));
     }
     return entries;
 }

@@ -38,6 +38,6 @@ class RecentFiles {
 // path Windows-1251 cannot hold is written with escapes and read back whole.
 std::string historyText(const QStringList& entries);
 
-// The entries of a History.res text in file order, lines that hold nothing but blanks and
-// control characters skipped, the others taken as read.
+// The entries of a History.res text in file order, lines whose text (escapes read) is nothing
+// but blanks and control characters skipped, the others taken as read.
 QStringList readHistoryText(std::string_view text);
