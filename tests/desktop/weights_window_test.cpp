@@ -181,24 +181,27 @@ TEST_F(WeightsWindow, PickerStaysOnTopAfterAClickIntoTheActiveMatrix) {
     const QRect inside = onGui([&] { return picker->rect().adjusted(5, 5, -5, -5); });
     const QPoint corners[] = {inside.topLeft(), inside.topRight(), inside.bottomLeft(),
                               inside.bottomRight()};
-    const auto pickerOnTop = [&] {
+    // The window manager restacks after a showing or a click; the picker may take a moment
+    // to come back on top.
+    const auto expectPickerOnTop = [&] {
+        const auto onTop = [&] {
+            for (const QPoint& corner : corners)
+                if (!user.seesOnTop(picker, corner)) return false;
+            return true;
+        };
+        for (int waited = 0; waited < 3000 && !onTop(); waited += 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         for (const QPoint& corner : corners)
-            if (!user.seesOnTop(picker, corner)) return false;
-        return true;
+            user.expectOnTop(picker, corner);
     };
-    for (const QPoint& corner : corners)
-        user.expectOnTop(picker, corner);
+    expectPickerOnTop();
 
     for (const auto& [row, column] : {std::pair(0, 1), std::pair(4, 2), std::pair(0, 3)}) {
         user.clickCell(matrix, row, column);
         DESKTOP_REQUIRE(waitUntil([&] { return currentCell(matrix) == std::pair(row, column); }),
                         "the clicked cell is current");
-        // The window manager restacks after the click; the picker may take a moment to return.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (int waited = 0; waited < 3000 && !pickerOnTop(); waited += 50)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        for (const QPoint& corner : corners)
-            user.expectOnTop(picker, corner);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the restack after a click
+        expectPickerOnTop();
     }
 }
 
