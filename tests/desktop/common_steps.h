@@ -10,6 +10,9 @@
 
 #include <QApplication>
 
+#include <chrono>
+#include <thread>
+
 namespace desktop {
 
 // Three numeric criteria without weights and two alternatives.
@@ -40,6 +43,25 @@ inline bool hasKeyboard(const QPointer<QWidget>& widget) {
         return widget && QApplication::activeWindow() == widget->window() &&
                QApplication::focusWidget() == widget.data();
     });
+}
+
+// Records a failure unless the window (a companion beside its modal window) is on top near each
+// of its four corners. The window manager restacks after a showing or a click, so the companion
+// may take a moment to come back: it is given up to three seconds.
+inline void expectOnTopAtCorners(User& user, const QPointer<QWidget>& window) {
+    const QRect inside =
+        onGui([&] { return window ? window->rect().adjusted(5, 5, -5, -5) : QRect(); });
+    const QPoint corners[] = {inside.topLeft(), inside.topRight(), inside.bottomLeft(),
+                              inside.bottomRight()};
+    const auto onTop = [&] {
+        for (const QPoint& corner : corners)
+            if (!user.seesOnTop(window, corner)) return false;
+        return true;
+    };
+    for (int waited = 0; waited < 3000 && !onTop(); waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const QPoint& corner : corners)
+        user.expectOnTop(window, corner);
 }
 
 // Данные → Критерии: the criteria editor, active.

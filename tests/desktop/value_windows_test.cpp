@@ -156,6 +156,36 @@ TEST_F(ValueWindows, EnterCrossesToTheRangeAndAClickBackAppliesIt) {
     EXPECT_EQ(storedValue(score, QStringLiteral("Первая")), 20.0);
 }
 
+// Each value window's companion stays above the criteria editor the pair is opened from while
+// the user clicks into the window, already active (openbox raises the window together with the
+// window it belongs to); «Закрыть» closes the pair and gives the editor the keyboard back.
+TEST_F(ValueWindows, CompanionStaysOnTopOfTheEditorAfterClicksIntoItsWindow) {
+    struct Pair {
+        const QString& criterion;
+        const char* window;
+        const char* companion;
+    };
+    openCriteriaEditor(user);
+    for (const Pair& pair : {Pair{price, "Form6", "Form7"}, Pair{supplier, "Form8", "Form9"}}) {
+        SCOPED_TRACE(pair.window);
+        openValuesFromEditor(user, pair.criterion);
+        const QString windowName = QString::fromLatin1(pair.window);
+        const QPointer<QWidget> window = user.window(windowName);
+        const QPointer<QWidget> companion = user.window(QString::fromLatin1(pair.companion));
+        user.waitActive(windowName);
+        expectOnTopAtCorners(user, companion);
+        const QPoint background = onGui([&] { return QPoint(6, window->height() - 6); });
+        for (int click = 0; click < 2; ++click) {
+            user.click(window, background);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the restack
+            expectOnTopAtCorners(user, companion);
+        }
+        user.click(user.control(windowName, QStringLiteral("BitBtn1")));
+        user.waitActive(QStringLiteral("Form3"));
+        EXPECT_FALSE(onGui([&] { return window->isVisible() || companion->isVisible(); }));
+    }
+}
+
 // The category by the mouse ("Категории", the category, "Выбрать"), then one word by the
 // mouse (double-click on the name, double-click on the word) and one by the keyboard (Enter
 // on the name, arrows in the word list, Enter).

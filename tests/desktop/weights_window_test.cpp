@@ -171,38 +171,25 @@ TEST_F(WeightsWindow, KeyboardGoesBackToTheMatrixAndEscInThePickerCloses) {
 // The picker stays above the windows it stands beside while its window is used by the mouse: a
 // click into the comparison window while it is already active makes openbox raise that window
 // together with the window it was opened from, which must not cover the picker where they
-// overlap (on the example task: the picker's left column, "Нет" … "Сильное").
+// overlap (on the example task: the picker's left column, "Нет" … "Сильное"). Closed, the pair
+// gives the keyboard back to the criteria editor.
 TEST_F(WeightsWindow, PickerStaysOnTopAfterAClickIntoTheActiveMatrix) {
     openCriteriaEditor(user);
     user.click(user.control(QStringLiteral("Form3"), QStringLiteral("BitBtn6")));
     user.waitActive(QStringLiteral("Form16"));
     const auto matrix = user.control(QStringLiteral("Form16"), QStringLiteral("StringGrid1"));
     const QPointer<QWidget> picker = user.window(QStringLiteral("Form17"));
-    const QRect inside = onGui([&] { return picker->rect().adjusted(5, 5, -5, -5); });
-    const QPoint corners[] = {inside.topLeft(), inside.topRight(), inside.bottomLeft(),
-                              inside.bottomRight()};
-    // The window manager restacks after a showing or a click; the picker may take a moment
-    // to come back on top.
-    const auto expectPickerOnTop = [&] {
-        const auto onTop = [&] {
-            for (const QPoint& corner : corners)
-                if (!user.seesOnTop(picker, corner)) return false;
-            return true;
-        };
-        for (int waited = 0; waited < 3000 && !onTop(); waited += 50)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        for (const QPoint& corner : corners)
-            user.expectOnTop(picker, corner);
-    };
-    expectPickerOnTop();
+    expectOnTopAtCorners(user, picker);
 
     for (const auto& [row, column] : {std::pair(0, 1), std::pair(4, 2), std::pair(0, 3)}) {
         user.clickCell(matrix, row, column);
         DESKTOP_REQUIRE(waitUntil([&] { return currentCell(matrix) == std::pair(row, column); }),
                         "the clicked cell is current");
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the restack after a click
-        expectPickerOnTop();
+        expectOnTopAtCorners(user, picker);
     }
+    user.key(XK_Escape);
+    user.waitActive(QStringLiteral("Form3")); // the pair closed gives the editor the keyboard back
 }
 
 } // namespace
