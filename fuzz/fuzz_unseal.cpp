@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -23,9 +25,8 @@ class ScratchFolder {
         path_ = std::string(pattern) + "/";
     }
     ~ScratchFolder() {
-        for (const char* name : {"header", "in.lyr", "out.txt"})
-            ::unlink((path_ + name).c_str());
-        ::rmdir(path_.c_str());
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
     }
     const std::string& path() const { return path_; }
 
