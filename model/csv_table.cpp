@@ -9,7 +9,9 @@
 #include "model/weights.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -236,11 +238,31 @@ std::optional<int> percentOf(std::string_view text) {
 
 constexpr double numericLimit = 999999999999.0;
 
-// Rounds to the 5 decimals a value field holds; true when that changed the number.
+constexpr std::size_t fieldDecimals = 5;
+
+// Rounds to the 5 decimals a value field holds, half away from zero, on the shortest decimal
+// text of the number (the digits the file had); true when that changed the number. Rounding
+// the text rather than value * 10^5 keeps a rounded number where it is when rounded again:
+// near 10^11 that product is not exact and a second rounding could move the value past its
+// criterion's range.
 bool roundToFieldDecimals(double& value) {
-    const double rounded = std::round(value * 1e5) / 1e5;
-    if (std::fabs(value) >= 1e11 || rounded == value) return false;
-    value = rounded;
+    if (std::fabs(value) >= 1e11) return false;
+    char buffer[400]; // the longest fixed text of a double below 10^11
+    const char* end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed)
+            .ptr;
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos || text.size() - point - 1 <= fieldDecimals) return false;
+    std::string units(text.substr(0, point));
+    units += text.substr(point + 1, fieldDecimals);
+    long long rounded = std::stoll(units) + (text[point + 1 + fieldDecimals] >= '5' ? 1 : 0);
+    std::string digits = std::to_string(rounded);
+    if (digits.size() <= fieldDecimals) digits.insert(0, fieldDecimals + 1 - digits.size(), '0');
+    digits.insert(digits.size() - fieldDecimals, 1, '.');
+    double result = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), result);
+    value = std::signbit(value) ? -result : result;
     return true;
 }
 
@@ -487,10 +509,7 @@ CsvProblem Importer::run(Task& task, CsvImport& counts) {
                 alt cell;
                 cell.name = alternatives_[a];
                 cell.value = column.values[a];
-                if (cell.value == -1)
-                    ++counts.emptyValues;
-                else if (column.type == typeNumeric && roundToFieldDecimals(cell.value))
-                    ++counts.roundedValues;
+                if (cell.value == -1) ++counts.emptyValues;
                 record.alts.push_front(std::move(cell));
             }
         }

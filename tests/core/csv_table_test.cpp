@@ -348,6 +348,25 @@ TEST(CsvRoundTrip, KeepsEmptyValuesAndAwkwardNumbers) {
     expectSameTask(task, imported);
 }
 
+// Near 10^11 a value times 10^5 is not exact: a value rounded to the field's decimals must stay
+// the number that set its criterion's range, so that the exported table imports again.
+TEST(CsvRoundTrip, LargeValueRoundedOnceStaysInItsRange) {
+    Task task;
+    const CsvImport result =
+        importUtf8("Альтернатива;Цена\r\nА;42782201488,4696354\r\nБ;1\r\n", task);
+    ASSERT_TRUE(result.status.ok()) << toUtf8(result.status.message);
+    const crit& price = task.critList.front();
+    EXPECT_EQ(price.best, 42782201488.46964);
+    EXPECT_EQ(valuesOf(task, "Цена"), (std::vector<double>{price.best, 1}));
+    EXPECT_EQ(result.roundedValues, 1);
+    for (char separator : {',', '.'}) {
+        Task again;
+        const CsvImport back = importValueTable(exportValueTable(task, separator), {}, again);
+        ASSERT_TRUE(back.status.ok()) << toUtf8(back.status.message);
+        EXPECT_EQ(valuesOf(again, "Цена").front(), again.critList.front().best);
+    }
+}
+
 // The results of the studio task in both modes, as a spreadsheet receives them.
 TEST(CsvResults, BothModeGolden) {
     Task task = kestrova::testing::studioTask();
