@@ -57,6 +57,37 @@ bool shownOnScreen(const QWidget* widget) {
            widget->window()->windowHandle()->isExposed();
 }
 
+// The X server's view, asked on a connection of the test thread's own.
+XTestInput& xServer() {
+    static XTestInput connection;
+    return connection;
+}
+
+// The program's top-level widget of an X window, shown or not; nullptr when none is.
+QWidget* topLevelOf(unsigned long windowId) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->internalWinId() == windowId) return window;
+    return nullptr;
+}
+
+// How a person would name what the X server shows for a window of the chain under a point.
+std::string describeOnScreen(const QWidget* window) {
+    if (!window) return "no window of the program";
+    std::string text = describe(window) + " '" + utf8(window->windowTitle()) + "'";
+    if (!window->isVisible()) text += " (hidden by the program, still mapped by the X server)";
+    return text;
+}
+
+// The window the window manager has given the keyboard, as the program names it.
+std::string describeXActive() {
+    const unsigned long active = xServer().activeWindow();
+    if (active == 0) return "none";
+    return onGui([&] {
+        const QWidget* window = topLevelOf(active);
+        return window ? describeOnScreen(window) : std::string("a window not of the program");
+    });
+}
+
 std::u32string toUcs4(const QString& text) {
     const QList<uint> codes = text.toUcs4();
     return std::u32string(codes.begin(), codes.end());
@@ -160,7 +191,7 @@ std::string describeState() {
             if (widget->isVisible() && !widget->objectName().startsWith(QLatin1String("qt_")))
                 text += " " + describe(widget);
         return text;
-    });
+    }) + "; active for the X server: " + describeXActive();
 }
 
 QPointer<QWidget> User::window(const QString& name, int timeoutMs) {
@@ -176,13 +207,19 @@ QPointer<QWidget> User::window(const QString& name, int timeoutMs) {
 }
 
 void User::waitActive(const QString& name, int timeoutMs) {
-    const bool active = waitUntil(
-        [&] {
-            const QWidget* window = QApplication::activeWindow();
-            return window && window->objectName() == name && shownOnScreen(window);
-        },
-        timeoutMs);
-    DESKTOP_REQUIRE(active, "window " + utf8(name) + " did not become the active window");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const QPointer<QWidget> window = onGui([&] {
+            QWidget* active = QApplication::activeWindow();
+            const bool named = active && active->objectName() == name && shownOnScreen(active);
+            return QPointer<QWidget>(named ? active : nullptr);
+        });
+        // The keys go where the X server sends them: the window manager must agree.
+        if (window && xActiveIs(window)) return;
+        DESKTOP_REQUIRE(std::chrono::steady_clock::now() <= deadline,
+                        "window " + utf8(name) + " did not become the active window");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 QPointer<QWidget> User::control(const QString& windowName, const QString& name, int timeoutMs) {
@@ -198,49 +235,60 @@ QPointer<QWidget> User::control(const QString& windowName, const QString& name, 
     return found;
 }
 
+bool xActiveIs(const QPointer<QWidget>& widget) {
+    const unsigned long active = xServer().activeWindow();
+    return active != 0 && onGui([&] {
+               return widget && widget->window()->internalWinId() == active;
+           });
+}
+
 QPoint User::visiblePoint(const QPointer<QWidget>& widget, std::optional<QPoint> at,
-                          const char* action) {
+                          const char* action, int timeoutMs) {
     struct Target {
         QPoint inWindow; // the point in its window's own coordinates
         unsigned long windowId = 0;
         std::string name;
         bool ok = false;
     };
-    const Target target = onGui([&] {
-        Target t;
-        if (!widget) return t;
-        t.name = describe(widget);
-        t.inWindow = widget->mapTo(widget->window(), at ? *at : widget->rect().center());
-        t.windowId = static_cast<unsigned long>(widget->window()->internalWinId());
-        t.ok = shownOnScreen(widget);
-        return t;
-    });
-    DESKTOP_REQUIRE(target.ok,
-                    std::string("cannot ") + action + " " + target.name + ": it is not shown");
-    // A person aims where the screen shows the window, which is where the X server has it (the
-    // program's own idea of its window's place may lag behind or be wrong).
-    int originX = 0, originY = 0;
-    DESKTOP_REQUIRE(input_.originOf(target.windowId, originX, originY),
-                    std::string("cannot ") + action + " " + target.name +
-                        ": the X server does not know its window");
-    const QPoint global = QPoint(originX, originY) + target.inWindow;
-    // A person sees, and clicks, whatever window is on top at that point.
-    const std::vector<unsigned long> chain = input_.windowsAt(global.x(), global.y());
-    const std::string onTop = onGui([&]() -> std::string {
-        const QWidget* found = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            for (unsigned long id : chain)
-                if (window->internalWinId() == id && window->isVisible()) found = window;
-        if (!widget) return "gone";
-        if (found == widget->window()) return {};
-        return found ? describe(found) + " '" + utf8(found->windowTitle()) + "'"
-                     : std::string("no window of the program");
-    });
-    DESKTOP_REQUIRE(onTop.empty(), std::string("cannot ") + action + " " + target.name + " at (" +
-                                       std::to_string(global.x()) + "," +
-                                       std::to_string(global.y()) + "): " + onTop +
-                                       " is stacked above it there");
-    return global;
+    // The X server can lag behind the program (a window hidden by Qt still mapped, a restack
+    // not yet done): a person waits a moment until the screen shows what they aim at.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const Target target = onGui([&] {
+            Target t;
+            if (!widget) return t;
+            t.name = describe(widget);
+            t.inWindow = widget->mapTo(widget->window(), at ? *at : widget->rect().center());
+            t.windowId = static_cast<unsigned long>(widget->window()->internalWinId());
+            t.ok = shownOnScreen(widget);
+            return t;
+        });
+        const bool late = std::chrono::steady_clock::now() > deadline;
+        const std::string failure = std::string("cannot ") + action + " " + target.name;
+        int originX = 0, originY = 0;
+        if (!target.ok || !input_.originOf(target.windowId, originX, originY)) {
+            DESKTOP_REQUIRE(!late, failure + (target.ok ? ": the X server does not know its window"
+                                                        : ": it is not shown"));
+        } else {
+            // A person aims where the screen shows the window, which is where the X server has
+            // it, and sees, and clicks, whatever window is on top at that point.
+            const QPoint global = QPoint(originX, originY) + target.inWindow;
+            const std::vector<unsigned long> chain = input_.windowsAt(global.x(), global.y());
+            const std::string onTop = onGui([&]() -> std::string {
+                const QWidget* found = nullptr;
+                for (unsigned long id : chain)
+                    if (QWidget* window = topLevelOf(id)) found = window;
+                if (!widget) return "gone";
+                if (found == widget->window()) return {};
+                return describeOnScreen(found);
+            });
+            if (onTop.empty()) return global;
+            DESKTOP_REQUIRE(!late, failure + " at (" + std::to_string(global.x()) + "," +
+                                       std::to_string(global.y()) + "): the X server shows " +
+                                       onTop + " on top there");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
 }
 
 QRect User::screenRect(const QPointer<QWidget>& widget) {
@@ -279,7 +327,7 @@ void User::movePointer(const QPoint& global) {
 
 void User::expectOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at) {
     try {
-        visiblePoint(widget, at, "see");
+        visiblePoint(widget, at, "see", 3000);
     } catch (const std::runtime_error& covered) {
         ADD_FAILURE() << covered.what();
     }
@@ -287,7 +335,7 @@ void User::expectOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at
 
 bool User::seesOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at) {
     try {
-        visiblePoint(widget, at, "see");
+        visiblePoint(widget, at, "see", 0);
         return true;
     } catch (const std::runtime_error&) {
         return false;
@@ -295,7 +343,7 @@ bool User::seesOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at) 
 }
 
 void User::click(const QPointer<QWidget>& widget, std::optional<QPoint> at, int button, int count) {
-    const QPoint global = visiblePoint(widget, at, "click");
+    const QPoint global = visiblePoint(widget, at, "click", 4000);
     const std::string name = onGui([&] { return describe(widget); });
     step((button == 3 ? "right-click " : count == 2 ? "double-click " : "click ") + name);
     input_.click(global.x(), global.y(), button, count);

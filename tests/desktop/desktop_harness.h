@@ -61,6 +61,10 @@ void step(const std::string& what);
 // Where the program stands (active window, modal window, focus, shown windows), for messages.
 std::string describeState();
 
+// Whether the X server's window manager has given the keyboard to the widget's window
+// (_NET_ACTIVE_WINDOW), which is where a person's keys go.
+bool xActiveIs(const QPointer<QWidget>& widget);
+
 // UTF-8 text for messages.
 std::string utf8(const QString& text);
 
@@ -83,7 +87,8 @@ class User {
   public:
     // A window by object name, once it is shown and the X server has mapped it.
     QPointer<QWidget> window(const QString& name, int timeoutMs = 5000);
-    // Waits until the named window is the active window (it has the keyboard).
+    // Waits until the named window is the active window for the program and for the X server
+    // (it has the keyboard).
     void waitActive(const QString& name, int timeoutMs = 5000);
     // A control of a window by object name (the first in that window, not in windows it owns),
     // once it is visible.
@@ -98,12 +103,15 @@ class User {
     void movePointer(const QPoint& global);
 
     // Records a failure (and goes on) unless the widget's window is the one on top at a point
-    // of the widget (its centre by default), as a person must see it to use it.
+    // of the widget (its centre by default), as a person must see it to use it. Like a click,
+    // it gives the X server a moment to catch up with the program.
     void expectOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at = {});
     // Whether the widget's window is the one on top at that point now (nothing recorded).
     bool seesOnTop(const QPointer<QWidget>& widget, std::optional<QPoint> at = {});
-    // Clicks a widget at a point of its own (its centre by default). Fails when another window
-    // is stacked above that point, since a person's click would land there instead.
+    // Clicks a widget at a point of its own (its centre by default). Waits up to 4 s until the
+    // X server shows the widget's window on top at that point (a window the program has just
+    // hidden may still be mapped there); fails, naming what the X server shows, when it does not,
+    // since a person's click would land there instead.
     void click(const QPointer<QWidget>& widget, std::optional<QPoint> at = {}, int button = 1,
                int count = 1);
     void doubleClick(const QPointer<QWidget>& widget, std::optional<QPoint> at = {}) {
@@ -138,7 +146,7 @@ class User {
     // Where on the screen the point of the widget is, after checking the widget's window is
     // the one a person sees there.
     QPoint visiblePoint(const QPointer<QWidget>& widget, std::optional<QPoint> at,
-                        const char* action);
+                        const char* action, int timeoutMs);
     XTestInput input_;
 };
 

@@ -1,6 +1,7 @@
 #include "xtest_input.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -164,6 +165,21 @@ bool XTestInput::frameOf(unsigned long window, int& x, int& y, int& width, int& 
     width = attributes.width + 2 * attributes.border_width;
     height = attributes.height + 2 * attributes.border_width;
     return true;
+}
+
+unsigned long XTestInput::activeWindow() {
+    const Atom property = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    unsigned long active = 0;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), property, 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &remaining, &data) == Success &&
+        data && count == 1 && format == 32)
+        active = *reinterpret_cast<unsigned long*>(data);
+    if (data) XFree(data);
+    return active;
 }
 
 } // namespace desktop

@@ -42,6 +42,9 @@ class XTestInput {
     // The place on the screen of the window manager's frame around a window (the window
     // itself when it has none), border included; false when the window is gone.
     bool frameOf(unsigned long window, int& x, int& y, int& width, int& height);
+    // The window the window manager says has the keyboard (the root's _NET_ACTIVE_WINDOW); 0
+    // when none.
+    unsigned long activeWindow();
 
   private:
     struct KeyChoice {
