@@ -63,8 +63,7 @@ TEST_F(CsvImportMenu, TheMenuFlowByKeyboardReplacesTheTask) {
     EXPECT_EQ(storedValue(QStringLiteral("Масса"), QStringLiteral("Первый")), 1.5);
     EXPECT_EQ(onGui([] { return windows().mainWindow->windowTitle(); }),
               QStringLiteral("Kestrova"));
-    EXPECT_TRUE(onGui([] { return windows().mainWindow->isActiveWindow(); }))
-        << "the main window has the keyboard again";
+    user.waitActive(QStringLiteral("Form1")); // the main window has the keyboard again
 }
 
 } // namespace

@@ -82,10 +82,13 @@ std::string describeOnScreen(const QWidget* window) {
 std::string describeXActive() {
     const unsigned long active = xServer().activeWindow();
     if (active == 0) return "none";
+    const std::string shown = xServer().isViewable(active) ? "" : " (not viewable)";
     return onGui([&] {
-        const QWidget* window = topLevelOf(active);
-        return window ? describeOnScreen(window) : std::string("a window not of the program");
-    });
+               const QWidget* window = topLevelOf(active);
+               return window ? describeOnScreen(window)
+                             : std::string("a window not of the program");
+           }) +
+           shown;
 }
 
 std::u32string toUcs4(const QString& text) {
@@ -182,16 +185,18 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 
 std::string describeState() {
     return onGui([] {
-        std::string text = "active window: " + describe(QApplication::activeWindow());
-        text += "; modal: " + describe(QApplication::activeModalWidget());
-        text += "; popup: " + describe(QApplication::activePopupWidget());
-        text += "; focus: " + describe(QApplication::focusWidget());
-        text += "; shown windows:";
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && !widget->objectName().startsWith(QLatin1String("qt_")))
-                text += " " + describe(widget);
-        return text;
-    }) + "; active for the X server: " + describeXActive();
+               std::string text = "active window: " + describe(QApplication::activeWindow());
+               text += "; modal: " + describe(QApplication::activeModalWidget());
+               text += "; popup: " + describe(QApplication::activePopupWidget());
+               text += "; focus: " + describe(QApplication::focusWidget());
+               text += "; shown windows:";
+               for (QWidget* widget : QApplication::topLevelWidgets())
+                   if (widget->isVisible() &&
+                       !widget->objectName().startsWith(QLatin1String("qt_")))
+                       text += " " + describe(widget);
+               return text;
+           }) +
+           "; active for the X server: " + describeXActive();
 }
 
 QPointer<QWidget> User::window(const QString& name, int timeoutMs) {
@@ -237,9 +242,8 @@ QPointer<QWidget> User::control(const QString& windowName, const QString& name, 
 
 bool xActiveIs(const QPointer<QWidget>& widget) {
     const unsigned long active = xServer().activeWindow();
-    return active != 0 && onGui([&] {
-               return widget && widget->window()->internalWinId() == active;
-           });
+    return active != 0 &&
+           onGui([&] { return widget && widget->window()->internalWinId() == active; });
 }
 
 QPoint User::visiblePoint(const QPointer<QWidget>& widget, std::optional<QPoint> at,

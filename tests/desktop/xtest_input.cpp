@@ -174,12 +174,18 @@ unsigned long XTestInput::activeWindow() {
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     unsigned long active = 0;
-    if (XGetWindowProperty(display_, DefaultRootWindow(display_), property, 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), property, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &remaining, &data) == Success &&
         data && count == 1 && format == 32)
         active = *reinterpret_cast<unsigned long*>(data);
     if (data) XFree(data);
     return active;
+}
+
+bool XTestInput::isViewable(unsigned long window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, window, &attributes) &&
+           attributes.map_state == IsViewable;
 }
 
 } // namespace desktop

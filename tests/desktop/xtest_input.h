@@ -45,6 +45,8 @@ class XTestInput {
     // The window the window manager says has the keyboard (the root's _NET_ACTIVE_WINDOW); 0
     // when none.
     unsigned long activeWindow();
+    // Whether the X server has the window mapped and all its ancestors too (it can be seen).
+    bool isViewable(unsigned long window);
 
   private:
     struct KeyChoice {

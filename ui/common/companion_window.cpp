@@ -33,9 +33,7 @@ void WindowWithCompanion::changeEvent(QEvent* event) {
 void WindowWithCompanion::setVisible(bool visible) {
     if (!visible && companion_) companion_->hide();
     if (visible && !isVisible()) standAboveOpener();
-    const bool closing = !visible && isVisible();
     KestrovaWindow::setVisible(visible);
-    if (closing && opener_ && opener_->isVisible()) opener_->activateWindow();
     if (!visible || !companion_ || !isVisible()) return;
     raisePending_ = true;
     companion_->show();
@@ -51,7 +49,6 @@ void WindowWithCompanion::setVisible(bool visible) {
 void WindowWithCompanion::standAboveOpener() {
     QWidget* opener = QApplication::activeWindow();
     if (!opener || opener == this || opener == companion_) return;
-    opener_ = opener;
     winId(); // the native window, so that it can name the window it belongs to
     windowHandle()->setTransientParent(opener->windowHandle());
 }

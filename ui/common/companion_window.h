@@ -48,10 +48,9 @@ class WindowWithCompanion : public KestrovaWindow {
   private:
     // Makes the window the user opens this one from (the criteria editor, say) the one this
     // window belongs to for the window system, so that raising this window raises that one
-    // below it and the companion above both. Closed, the window gives it the keyboard back.
+    // below it and the companion above both.
     void standAboveOpener();
 
     QPointer<QWidget> companion_;
-    QPointer<QWidget> opener_;
     bool raisePending_ = false; // shown, not yet raised over the windows the manager put above
 };

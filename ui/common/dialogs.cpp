@@ -1,31 +1,62 @@
 #include "ui/common/dialogs.h"
 
+#include "ui/common/keyboard_return.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
+
+// Runs a modal dialog over the program's windows: the companions under it stay in sight, and
+// closed, it gives the keyboard back to the window and the control that had it.
+template <typename Run> auto runOverWindows(QWidget* dialog, Run run) {
+    const KeyboardReturn back;
+    noteWindowOpening();
+    if (dialog) keepCompanionsUnder(dialog);
+    const auto result = run();
+    back.giveBack();
+    return result;
+}
+
+// A box without a window of the program to stand over (at start-up) stands in the middle of the
+// screen, not where the window manager puts a window without a place.
+void centreWithoutParent(QMessageBox& message, const QWidget* parent) {
+    if (parent && parent->isVisible()) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    message.adjustSize();
+    QRect frame(QPoint(0, 0), message.size());
+    frame.moveCenter(screen->availableGeometry().center());
+    message.move(frame.topLeft());
+}
 
 bool box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
          bool question) {
     QMessageBox message(icon, title, text, QMessageBox::NoButton, parent);
+    // A fixed box: a close box only, no minimise or maximise.
+    message.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    QPushButton* yes = nullptr;
     if (!question) {
         message.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        message.exec();
-        return true;
+    } else {
+        yes = message.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
+        QPushButton* no = message.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
+        message.setDefaultButton(yes);
+        message.setEscapeButton(no);
     }
-    QPushButton* yes = message.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* no = message.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    message.setDefaultButton(yes);
-    message.setEscapeButton(no);
-    message.exec();
-    return message.clickedButton() == yes;
+    centreWithoutParent(message, parent);
+    runOverWindows(&message, [&] { return message.exec(); });
+    return !question || message.clickedButton() == yes;
 }
 
 // Qt's own save dialog (never the desktop's native one, which would bypass accept() and know
@@ -112,18 +143,21 @@ class QtDialogService : public DialogService {
 
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+        return runOverWindows(
+            nullptr, [&] { return QFileDialog::getOpenFileName(parent, caption, folder, filter); });
     }
     QString saveFile(QWidget* parent, SaveFileRequest& request) override {
         SaveDialog dialog(parent, request);
-        if (dialog.exec() != QDialog::Accepted) return QString();
+        if (runOverWindows(&dialog, [&] { return dialog.exec(); }) != QDialog::Accepted)
+            return QString();
         request.fileType = dialog.selectedNameFilter();
         return dialog.selectedFiles().value(0);
     }
 
     bool chooseFont(QWidget* parent, QFont& font) override {
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+        const QFont chosen =
+            runOverWindows(nullptr, [&] { return QFontDialog::getFont(&ok, font, parent); });
         if (ok) font = chosen;
         return ok;
     }
@@ -132,7 +166,8 @@ class QtDialogService : public DialogService {
                        bool& selectionOnly) override {
         QPrintDialog dialog(&printer, parent);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionAvailable);
-        if (dialog.exec() != QDialog::Accepted) return false;
+        if (runOverWindows(&dialog, [&] { return dialog.exec(); }) != QDialog::Accepted)
+            return false;
         selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
         return true;
     }

@@ -5,6 +5,22 @@
 KestrovaWindow::KestrovaWindow(Session& session, QWidget* parent)
     : QDialog(parent), session_(session) {}
 
+void KestrovaWindow::setVisible(bool visible) {
+    const bool opening = visible && !isVisible();
+    const bool closing = !visible && isVisible();
+    if (opening && !isCompanion()) {
+        noteWindowOpening();
+        keyboardReturn_ = KeyboardReturn();
+        if (keyboardReturn_.window() == this) keyboardReturn_ = KeyboardReturn(nullptr, nullptr);
+    }
+    QDialog::setVisible(visible);
+    if (opening && !isCompanion() && !keepsCompanionsUnder_) {
+        keepsCompanionsUnder_ = true;
+        keepCompanionsUnder(this);
+    }
+    if (closing && !isCompanion()) keyboardReturn_.giveBack();
+}
+
 bool KestrovaWindow::closeLaterOnEscape(QKeyEvent* event) {
     if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) return false;
     QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);

@@ -15,7 +15,11 @@
 // - A window tells what happened through its signals; the windows are created and connected in
 //   app/ only. A window that needs data gets it as arguments when it is opened.
 
-// The base of every window but the main one: a dialog that knows the session.
+// The base of every window but the main one: a dialog that knows the session. Closed, it gives
+// the keyboard back to the window it was opened from, on the control that had it there; a
+// companion (shown without taking the activation) leaves that to its own window.
+
+#include "ui/common/keyboard_return.h"
 
 #include <QDialog>
 
@@ -27,10 +31,18 @@ class KestrovaWindow : public QDialog {
   public:
     KestrovaWindow(Session& session, QWidget* parent);
 
+    void setVisible(bool visible) override;
+
   protected:
     // Esc without modifiers: the window closes as by its cancel button once the key's own
     // handling has ended (closing may ask a question). True when the key was taken.
     bool closeLaterOnEscape(QKeyEvent* event);
 
     Session& session_;
+
+  private:
+    bool isCompanion() const { return testAttribute(Qt::WA_ShowWithoutActivating); }
+
+    KeyboardReturn keyboardReturn_;
+    bool keepsCompanionsUnder_ = false;
 };
