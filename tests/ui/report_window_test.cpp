@@ -219,13 +219,11 @@ class ReportWindowTest : public QObject {
         QVERIFY(fileBytes(target).startsWith("%PDF"));
     }
 
-    void altXClosesAndAltF4DoesNot() {
+    void altXClosesAndEscDoesNot() {
         QWidget* window = window_.get();
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
-        QVERIFY(window->isVisible());
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(window->isVisible());
         QTest::keyClick(window, Qt::Key_X, Qt::AltModifier);

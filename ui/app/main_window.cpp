@@ -70,7 +70,17 @@ void MainWindow::buildMenus() {
     buildDataMenu();
     buildServiceMenu();
 
-    // Alt+F4 is bound to a command that does nothing, so it closes no window of the program.
+    // F10 opens the menu bar at its first menu, as on every desktop.
+    auto* menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("MenuBarKey"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(menuKey, &QAction::triggered, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
+    addAction(menuKey);
+
+    // Alt+F4 is bound to a command that does nothing, so it closes no window of the program
+    // while the program sees the key. Under a window manager the key is the manager's own
+    // close, which closes the window as its close box does.
     auto* popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* altF4 = popup->addAction(QString());
