@@ -323,6 +323,19 @@ QRect User::frameRect(const QPointer<QWidget>& widget) {
     return QRect(x, y, width, height);
 }
 
+QString User::windowOnTopAt(const QPoint& global) {
+    const std::vector<unsigned long> chain = input_.windowsAt(global.x(), global.y());
+    return onGui([&] {
+        QString name;
+        for (unsigned long id : chain)
+            if (const QWidget* window = topLevelOf(id))
+                name = window->objectName().isEmpty()
+                           ? QString::fromLatin1(window->metaObject()->className())
+                           : window->objectName();
+        return name;
+    });
+}
+
 void User::movePointer(const QPoint& global) {
     step("move the pointer to (" + std::to_string(global.x()) + "," + std::to_string(global.y()) +
          ")");

@@ -99,6 +99,9 @@ class User {
     QRect screenRect(const QPointer<QWidget>& widget);
     // Where the screen shows the widget's window with the window manager's frame around it.
     QRect frameRect(const QPointer<QWidget>& widget);
+    // The object name of the program's window the X server shows on top at a point of the
+    // screen ("" when none of the program's windows is there; a message box's class name).
+    QString windowOnTopAt(const QPoint& global);
     // Moves the pointer to a point of the screen without clicking.
     void movePointer(const QPoint& global);
 

@@ -16,12 +16,11 @@
 
 namespace {
 
-// Runs a modal dialog over the program's windows: the companions under it stay in sight, and
-// closed, it gives the keyboard back to the window and the control that had it.
-template <typename Run> auto runOverWindows(QWidget* dialog, Run run) {
+// Runs a modal dialog over the program's windows; closed, it gives the keyboard back to the
+// window and the control that had it.
+template <typename Run> auto runOverWindows(Run run) {
     const KeyboardReturn back;
     noteWindowOpening();
-    if (dialog) keepCompanionsUnder(dialog);
     const auto result = run();
     back.giveBack();
     return result;
@@ -55,7 +54,7 @@ bool box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QS
         message.setEscapeButton(no);
     }
     centreWithoutParent(message, parent);
-    runOverWindows(&message, [&] { return message.exec(); });
+    runOverWindows([&] { return message.exec(); });
     return !question || message.clickedButton() == yes;
 }
 
@@ -144,12 +143,11 @@ class QtDialogService : public DialogService {
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override {
         return runOverWindows(
-            nullptr, [&] { return QFileDialog::getOpenFileName(parent, caption, folder, filter); });
+            [&] { return QFileDialog::getOpenFileName(parent, caption, folder, filter); });
     }
     QString saveFile(QWidget* parent, SaveFileRequest& request) override {
         SaveDialog dialog(parent, request);
-        if (runOverWindows(&dialog, [&] { return dialog.exec(); }) != QDialog::Accepted)
-            return QString();
+        if (runOverWindows([&] { return dialog.exec(); }) != QDialog::Accepted) return QString();
         request.fileType = dialog.selectedNameFilter();
         return dialog.selectedFiles().value(0);
     }
@@ -157,7 +155,7 @@ class QtDialogService : public DialogService {
     bool chooseFont(QWidget* parent, QFont& font) override {
         bool ok = false;
         const QFont chosen =
-            runOverWindows(nullptr, [&] { return QFontDialog::getFont(&ok, font, parent); });
+            runOverWindows([&] { return QFontDialog::getFont(&ok, font, parent); });
         if (ok) font = chosen;
         return ok;
     }
@@ -166,8 +164,7 @@ class QtDialogService : public DialogService {
                        bool& selectionOnly) override {
         QPrintDialog dialog(&printer, parent);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionAvailable);
-        if (runOverWindows(&dialog, [&] { return dialog.exec(); }) != QDialog::Accepted)
-            return false;
+        if (runOverWindows([&] { return dialog.exec(); }) != QDialog::Accepted) return false;
         selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
         return true;
     }

@@ -1,7 +1,6 @@
 #include "ui/common/keyboard_return.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
@@ -45,42 +44,6 @@ void retry(QPointer<QWidget> window, QPointer<QWidget> focus, int generation, in
     });
 }
 
-// Raises the visible companions (tool windows owned by another window) and then the box, once
-// the window manager has shown the box where it likes.
-class CompanionsUnder : public QObject {
-  public:
-    explicit CompanionsUnder(QWidget* box) : QObject(box), box_(box) {}
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Expose && box_->windowHandle() &&
-            box_->windowHandle()->isExposed())
-            QTimer::singleShot(0, this, [this] { restack(); });
-        return false;
-    }
-
-  private:
-    void restack() {
-        // Only the window that runs modally over the others: a window under it, exposed when
-        // the window manager raises it with its group, must not climb over their companions.
-        if (QApplication::activeModalWidget() != box_) return;
-        bool raised = false;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window != box_ && window->parentWidget() != box_ && window->isVisible() &&
-                window->parentWidget() && window->windowType() == Qt::Tool) {
-                window->raise();
-                raised = true;
-            }
-        if (!raised) return;
-        box_->raise();
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible() && window->parentWidget() == box_ &&
-                window->windowType() == Qt::Tool)
-                window->raise(); // the box's own companion stays above it
-    }
-
-    QWidget* box_;
-};
-
 } // namespace
 
 KeyboardReturn::KeyboardReturn()
@@ -97,9 +60,4 @@ void KeyboardReturn::giveBack() const {
 
 void noteWindowOpening() {
     ++returnGeneration;
-}
-
-void keepCompanionsUnder(QWidget* box) {
-    box->winId(); // the native window, whose exposure tells that the box is on screen
-    box->windowHandle()->installEventFilter(new CompanionsUnder(box));
 }

@@ -31,7 +31,3 @@ class KeyboardReturn {
 // Asks a return that has not happened yet to stop: a window or a box was opened and the
 // keyboard belongs to it now.
 void noteWindowOpening();
-
-// While `box` (a message box or a dialog over a window of the program) is shown, the companions
-// of the windows under it stay directly above their own windows and the box above them all.
-void keepCompanionsUnder(QWidget* box);

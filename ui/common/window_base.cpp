@@ -14,10 +14,6 @@ void KestrovaWindow::setVisible(bool visible) {
         if (keyboardReturn_.window() == this) keyboardReturn_ = KeyboardReturn(nullptr, nullptr);
     }
     QDialog::setVisible(visible);
-    if (opening && !isCompanion() && !keepsCompanionsUnder_) {
-        keepsCompanionsUnder_ = true;
-        keepCompanionsUnder(this);
-    }
     if (closing && !isCompanion()) keyboardReturn_.giveBack();
 }
 

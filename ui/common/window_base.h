@@ -44,5 +44,4 @@ class KestrovaWindow : public QDialog {
     bool isCompanion() const { return testAttribute(Qt::WA_ShowWithoutActivating); }
 
     KeyboardReturn keyboardReturn_;
-    bool keepsCompanionsUnder_ = false;
 };
