@@ -266,6 +266,7 @@ void WeightsWindow::computeAndWriteWeights(bool fromClosing) {
     const kestrova::WeightsResult result = kestrova::computeWeights(session_.task.comparisons);
     if (reportFailure(result)) return;
     kestrova::writeWeights(session_.task.criteria, result);
+    emit weightsWritten();
     if (!acceptConsistency(result)) return;
     matrixChanged_ = false;
     if (!fromClosing) reject();
@@ -300,6 +301,7 @@ bool WeightsWindow::acceptConsistency(const kestrova::WeightsResult& result) {
     }
     if (dialogs().warningYesNo(this, messageText(message))) return true;
     kestrova::clearWeights(session_.task.criteria);
+    emit weightsWritten();
     return false;
 }
 
