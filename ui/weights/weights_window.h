@@ -73,6 +73,7 @@ class WeightsWindow : public WindowWithCompanion {
     void placePicker();
     void spreadButtons();
     void placeConsistencyButton();
+    int narrowestButtonBar() const;
     void updatePickerTitles();
     // "&Вычислить веса"; from closing the window is not closed by the computation itself.
     void computeAndWriteWeights(bool fromClosing);
