@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 using kestrova::cp;
 
@@ -258,6 +259,35 @@ class CriteriaEditorTest : public QObject {
         QCOMPARE(editor.grid->item(0, 2)->text(), QStringLiteral("70"));
         QCOMPARE(editor.grid->currentColumn(), 2);
         QVERIFY(editor.apply->isEnabled());
+    }
+
+    // "Нет" to a too high consistency ratio empties the weights, and the editor behind the
+    // still open weights window shows them empty at once.
+    void refusedWeightsLeaveTheEditorAtOnce() {
+        ScriptedDialogs::install().expect(ScriptedDialogs::Kind::WarningYesNo, false);
+        Editor editor({{QStringLiteral("K1"), QStringLiteral("Ч"), QStringLiteral("10")},
+                       {QStringLiteral("K2"), QStringLiteral("Ч"), QStringLiteral("20")},
+                       {QStringLiteral("K3"), QStringLiteral("Ч"), QStringLiteral("30")}},
+                      Editor::Windows::Program);
+        QDialog* weights = editor.forms.weightsWindow;
+        QStringList shownWhileOpen;
+        QTimer::singleShot(0, weights, [&] {
+            kestrova::StringGrid& matrix = editor.session.task.comparisons;
+            for (const auto& [i, j, cell, mirror] : {std::tuple{1, 2, "9", "1/9"},
+                                                     std::tuple{1, 3, "1/9", "9"},
+                                                     std::tuple{2, 3, "9", "1/9"}}) {
+                matrix.setCell(i, j, cell);
+                matrix.setCell(j, i, mirror);
+            }
+            QTest::mouseClick(control<QPushButton>(weights, "BitBtn2"), Qt::LeftButton);
+            if (weights->isVisible())
+                for (int row = 0; row < 3; ++row)
+                    shownWhileOpen << editor.grid->item(row, 2)->text();
+            weights->reject();
+        });
+        QTest::mouseClick(control<QPushButton>(editor.form, "BitBtn6"), Qt::LeftButton);
+        QCOMPARE(shownWhileOpen, QStringList(3, QString()));
+        QCOMPARE(editor.grid->item(0, 2)->text(), QString());
     }
 };
 

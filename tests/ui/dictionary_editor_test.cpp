@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
+#include <cmath>
 #include <functional>
 
 using Kind = ScriptedDialogs::Kind;
@@ -107,6 +109,31 @@ class DictionaryEditorTest : public QObject {
     };
 
   private slots:
+    // The word and weight columns share the grid beside its scroll bar, word to weight as 167
+    // to 93: with the weight column current the grid does not scroll sideways, so every word
+    // shows from its first letter.
+    void wordsAndWeightsFitBesideTheScrollBar() {
+        Program p;
+        p.run([&] {
+            QTableWidget* grid = p.grid();
+            p.click("BitBtn2");
+            p.setRows({QStringLiteral("Отличный"), QStringLiteral("100"),
+                       QStringLiteral("Красный"), QStringLiteral("50")});
+            for (int row : {0, 1}) {
+                grid->setCurrentCell(row, 1);
+                QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+            }
+            const int word = grid->columnWidth(0), weight = grid->columnWidth(1);
+            QVERIFY2(word + weight <= grid->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 + %2 in %3")
+                                    .arg(word)
+                                    .arg(weight)
+                                    .arg(grid->viewport()->width())));
+            QVERIFY2(std::abs(word * 93 - weight * 167) <= 260,
+                     qPrintable(QStringLiteral("%1 : %2").arg(word).arg(weight)));
+        });
+    }
+
     void typingRefusesNonDigitsBigWeightsAndAStar() {
         Program p;
         p.dialogs.expect(Kind::Information).expect(Kind::Information).expect(Kind::Information);

@@ -124,6 +124,7 @@ class EvaluationWindowsTest : public QObject {
     void paretoWindowThenRankedRowsWithTheirBars();
     void fixingAndReleasingARow();
     void detailedWindowInBothLayouts();
+    void detailedHeaderFitsLargeTotalsAndStaysPut();
     void reportHoldsTheBuiltReport();
     void incompleteOrBrokenTasksShowNoResults();
     void rulesOnlyWithoutWeightedRulesShowsNoBars();
@@ -315,6 +316,43 @@ void EvaluationWindowsTest::detailedWindowInBothLayouts() {
     p.evaluate(EvaluationMode::Both);
     QVERIFY(!p.forms.resultsWindow->isVisible());
     QVERIFY(script.scriptDone());
+}
+
+// Five-digit totals of a five-digit maximum show whole in the header, with a row fixed and
+// without, and the header's columns stand where they stood at the first opening.
+void EvaluationWindowsTest::detailedHeaderFitsLargeTotalsAndStaysPut() {
+    Evaluation e;
+    setEvaluationMode(e.session.task, EvaluationMode::Both);
+    buildParetoSet(e.session.task, false);
+    QVERIFY(aggregateAndRank(e.session.task).ok());
+    ResultsView view = makeResultsView(e.session.task);
+    QVERIFY(view.rows.size() >= 2);
+    view.rows[0].totalText = "15438.4";
+    view.rows[1].totalText = "25220.9";
+    view.maximumText = cp("Максимум: 25221  ");
+    QWidget results;
+    QList<QList<QRect>> openings;
+    for (int fixed : {0, 0, 2, 0}) {
+        e.details.openDetails(view, 1, fixed, &results);
+        QCoreApplication::processEvents();
+        QList<QRect> header;
+        for (const char* name : {"Label1", "Label2", "Label4"}) {
+            auto* label = control<QLabel>(&e.details, name);
+            QVERIFY(label);
+            header << QRect(label->mapTo(&e.details, QPoint()), label->size());
+            const QRect room = label->contentsRect();
+            for (const QString& line : label->text().split(QLatin1Char('\n')))
+                QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= room.width(),
+                         qPrintable(QStringLiteral("%1 \"%2\" in %3 px")
+                                        .arg(QString::fromLatin1(name), line)
+                                        .arg(room.width())));
+        }
+        QVERIFY(header[1].left() > header[0].right() && header[2].left() > header[1].right());
+        if (fixed == 0) openings << header;
+        e.details.reject();
+    }
+    for (const QList<QRect>& header : openings)
+        QCOMPARE(header.mid(1), openings.front().mid(1));
 }
 
 void EvaluationWindowsTest::reportHoldsTheBuiltReport() {

@@ -202,6 +202,43 @@ class RulesTest : public QObject {
         QCOMPARE(std::next(p.session.task.ruleList.begin())->weight, 40);
     }
 
+    // Below a list longer than the window, "Ok" shows all three rows of the new production
+    // rule at once, not its first row alone.
+    void aNewRuleShowsWholeAtTheEndOfALongList() {
+        ScriptedDialogs::install();
+        Program p;
+        kestrova::StringGrid& rules = p.session.task.rules;
+        rules.setRowCount(1 + 2 * 30);
+        for (int r = 0; r < 30; ++r) {
+            rules.setCell(1 + 2 * r, 0, "R" + std::to_string(r));
+            rules.setCell(1 + 2 * r, 1, "R");
+        }
+        inRulesList(p, [&] {
+            trigger(p, "IfThenrule1", [&] {
+                p.name("Экран и поставщик");
+                p.pick("ComboBox1", "Экран");
+                p.pick("ComboBox3", "Больше");
+                p.pick("ComboBox5", "Поставщик");
+                p.pick("ComboBox6", "Должен быть");
+                p.pick("ComboBox7", "Равен");
+                p.pick("ComboBox8", "Допустимый");
+                p.ok();
+            });
+            QTableWidget* table = control<QTableWidget>(&p.list, "StringGrid1");
+            QCOMPARE(table->rowCount(), 2 * 30 + 3);
+            QCOMPARE(table->currentRow(), 2 * 30);
+            for (int row = 2 * 30; row < table->rowCount(); ++row) {
+                const QRect shown = table->visualItemRect(table->item(row, 1));
+                QVERIFY2(table->viewport()->rect().contains(shown),
+                         qPrintable(QStringLiteral("row %1 at %2..%3 in a viewport %4 high")
+                                        .arg(row)
+                                        .arg(shown.top())
+                                        .arg(shown.bottom())
+                                        .arg(table->viewport()->height())));
+            }
+        });
+    }
+
     void checksTheNameAndKeepsAConstraintsFormerWeight() {
         ScriptedDialogs& dialogs = ScriptedDialogs::install();
         dialogs.expect(Kind::Information).expect(Kind::Information);

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -65,6 +66,49 @@ struct Window {
     template <typename T> T* get(const char* name) { return control<T>(&window, name); }
 };
 
+// Two alternatives of long names that tie at every weight, and a third that overtakes them:
+// the sides of the table and the weight segments name several alternatives at once.
+Task tiedTask() {
+    testing::TaskBuilder b;
+    b.alternatives({"Первая модель с длинным названием", "Вторая модель с длинным названием",
+                    "Третья модель с длинным названием"})
+        .criterion("Цена", "Г", "60", {100, 100, 20})
+        .criterion("Экран", "Г", "40", {20, 20, 100});
+    Task task = b.task();
+    setEvaluationMode(task, EvaluationMode::Criteria);
+    return task;
+}
+
+// The cells of `view` whose text the view does not show whole at their place: cut at the side
+// or, when wrapped, below.
+QStringList cutCells(const QAbstractItemView* view) {
+    QStringList faults;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.font = view->font();
+            option.rect = view->visualRect(index);
+            const bool wraps = qobject_cast<const QTableView*>(view)
+                                   ? qobject_cast<const QTableView*>(view)->wordWrap()
+                                   : qobject_cast<const QListView*>(view)->wordWrap();
+            if (wraps) option.features |= QStyleOptionViewItem::WrapText;
+            const QSize needed = view->itemDelegateForIndex(index)->sizeHint(option, index);
+            if (needed.width() > option.rect.width() || needed.height() > option.rect.height() ||
+                option.rect.right() >= view->viewport()->width())
+                faults << QStringLiteral("%1 \"%2\": %3x%4 in %5x%6 at %7")
+                              .arg(view->objectName(), index.data().toString())
+                              .arg(needed.width())
+                              .arg(needed.height())
+                              .arg(option.rect.width())
+                              .arg(option.rect.height())
+                              .arg(option.rect.left());
+        }
+    return faults;
+}
+
 void inside(std::function<void()> step) {
     QTimer::singleShot(0, std::move(step));
 }
@@ -90,6 +134,7 @@ class SensitivityWindowTest : public QObject {
     void escapeClosesAndTheTaskStaysAsItWas();
     void noticesInPlaceOfAConclusion();
     void opensFromTheResultsWindowAndTheMainMenu();
+    void nothingIsCutWhenAlternativesTie();
 };
 
 void SensitivityWindowTest::tableMostSensitiveFirstWithItsSentence() {
@@ -357,6 +402,32 @@ void SensitivityWindowTest::opensFromTheResultsWindowAndTheMainMenu() {
     item->trigger();
     QVERIFY(opened);
     QVERIFY(script.scriptDone());
+}
+
+// With the Pareto step off and tied alternatives of long names, the table and the weight
+// segments show every text whole, and nothing scrolls sideways.
+void SensitivityWindowTest::nothingIsCutWhenAlternativesTie() {
+    ScriptedDialogs::install();
+    Session session;
+    session.task = tiedTask();
+    SensitivityWindow window{session, nullptr};
+    QVERIFY(window.analyse(session.task, false, nullptr));
+    window.show();
+    QCoreApplication::processEvents();
+    QStringList faults;
+    auto* table = control<QTableWidget>(&window, "SensitivityTable");
+    faults << cutCells(table);
+    if (table->horizontalScrollBar()->maximum() > 0) faults << QStringLiteral("the table scrolls");
+    control<QTabWidget>(&window, "SensitivityTabs")->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    auto* segments = control<QListWidget>(&window, "SensitivitySegments");
+    QVERIFY(segments->count() > 0);
+    QVERIFY(!segments->findItems(QStringLiteral("), А"), Qt::MatchContains).isEmpty());
+    faults << cutCells(segments);
+    if (segments->horizontalScrollBar()->maximum() > 0)
+        faults << QStringLiteral("the segments scroll");
+    window.hide();
+    if (!faults.isEmpty()) QFAIL(qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(SensitivityWindowTest)

@@ -6,6 +6,7 @@
 #include "ui/weights/weights_window.h"
 #include "window_test.h"
 
+#include <QFontInfo>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -155,6 +156,33 @@ class WeightsWindowTest : public QObject {
                                 "допустимого.\nСохранить значения весов?"));
         for (int r = 1; r <= 3; ++r)
             QCOMPARE(p.weight(r), QString());
+    }
+
+    // At its narrowest the window still has room for "&Согласованность" in the window's own
+    // font between "&Закрыть" and "&Вычислить веса", which stand a quarter of the free width
+    // in from either edge.
+    void theConsistencyButtonKeepsItsFontAtTheNarrowestWindow() {
+        ScriptedDialogs::install();
+        Program p(3);
+        p.run([&] {
+            p.window.resize(p.window.minimumSize());
+            QCoreApplication::processEvents();
+            QCOMPARE(p.window.width(), p.window.minimumWidth());
+            QPushButton* close = p.button("BitBtn1");
+            QPushButton* compute = p.button("BitBtn2");
+            QPushButton* consistency = p.button("ConsistencyButton");
+            QVERIFY(close && compute && consistency);
+            QCOMPARE(QFontInfo(consistency->font()).pointSizeF(),
+                     QFontInfo(p.window.font()).pointSizeF());
+            QVERIFY(consistency->width() >= consistency->sizeHint().width());
+            QVERIFY(consistency->geometry().left() > close->geometry().right());
+            QVERIFY(consistency->geometry().right() < compute->geometry().left());
+            const int bar = close->parentWidget()->width();
+            const int gap = (bar - close->width() - compute->width()) / 4;
+            QCOMPARE(close->x(), gap);
+            QCOMPARE(compute->geometry().right() + 1, bar - gap);
+            QTest::mouseClick(close, Qt::LeftButton);
+        });
     }
 
     void closingAfterAChangeComputesAndClosesEvenWhenIncomplete() {

@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -116,9 +117,19 @@ QRect captionRoom(const QAbstractButton* button) {
     return button->contentsRect();
 }
 
+// A text shrunk to fit is not a text that fits: a fault when `widget` draws in a font smaller
+// than its window's own.
+void noteShrunkFont(QStringList& faults, const QWidget* widget, const QString& text) {
+    const qreal drawn = QFontInfo(widget->font()).pointSizeF();
+    const qreal own = QFontInfo(widget->window()->font()).pointSizeF();
+    if (drawn < own)
+        faults << describe(widget, text) +
+                      QStringLiteral(": %1 pt, the window's font is %2 pt").arg(drawn).arg(own);
+}
+
 // A fault for each button or label of `window` (and the windows inside it) whose text does
 // not fit: wider than the room it is drawn in, or, for a word-wrapped label or one of several
-// lines, taller than the label.
+// lines, taller than the label, or drawn in a font smaller than the window's.
 QStringList clippedTexts(QWidget* window) {
     QStringList faults;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
@@ -127,6 +138,7 @@ QStringList clippedTexts(QWidget* window) {
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             const QString text = shownText(button->text());
             if (text.isEmpty()) continue;
+            noteShrunkFont(faults, button, text);
             const int needed = button->fontMetrics().horizontalAdvance(text);
             const QRect room = captionRoom(button);
             if (needed > room.width())
@@ -142,6 +154,7 @@ QStringList clippedTexts(QWidget* window) {
                 text = document.toPlainText();
             }
             text = shownText(text);
+            noteShrunkFont(faults, label, text);
             const QFontMetrics metrics = label->fontMetrics();
             const int margin = label->margin();
             QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);

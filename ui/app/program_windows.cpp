@@ -85,6 +85,8 @@ void connectCriteriaEditor(Session& session, const ProgramWindows& windows) {
         centreOnScreen(weights, weights->companion());
         weights->exec();
     });
+    QObject::connect(weights, &WeightsWindow::weightsWritten, windows.criteriaEditor,
+                     &CriteriaEditor::showWeights);
     QObject::connect(windows.categoryPicker, &CategoryPicker::dictionaryRequested,
                      windows.dictionaryEditor, &QDialog::exec);
 }

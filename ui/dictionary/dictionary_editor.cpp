@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 
 using kestrova::WordRow;
@@ -122,6 +123,17 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption,
     return action;
 }
 
+// The word and weight columns share the grid's width beside its vertical scroll bar, word to
+// weight as 167 to 93, so the grid never scrolls sideways to show the weight column.
+void fitWordColumns(QTableWidget* table) {
+    constexpr double wordShare = 167.0 / (167 + 93);
+    table->ensurePolished();
+    const int room = table->maximumViewportSize().width();
+    const int word = static_cast<int>(std::lround(room * wordShare));
+    table->setColumnWidth(wordCol, word);
+    table->setColumnWidth(weightCol, room - word);
+}
+
 QString modelChangeSummary(const kestrova::ModelChange& change) {
     return QStringLiteral("Изменено критериев: %1\nУдалено правил: %2")
         .arg(change.criteria)
@@ -183,10 +195,9 @@ void DictionaryEditor::buildWordsTable() {
     wordsTable_->horizontalHeader()->hide();
     wordsTable_->verticalHeader()->hide();
     wordsTable_->verticalHeader()->setDefaultSectionSize(20);
-    wordsTable_->setColumnWidth(wordCol, 167);
-    wordsTable_->setColumnWidth(weightCol, 93);
     wordsTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     wordsTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fitWordColumns(wordsTable_);
     wordsTable_->setSelectionMode(QAbstractItemView::SingleSelection);
     wordsTable_->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |

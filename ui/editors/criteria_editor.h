@@ -39,6 +39,9 @@ class CriteriaEditor : public KestrovaWindow {
     void deleteCriteria();
     // "Вычислить веса", "Веса": asks for the weights window and takes the weights it leaves.
     void computeWeights();
+    // Shows the weights as the task's criteria table holds them now, while the weights window
+    // is still open.
+    void showWeights() { refreshTable(); }
 
   signals:
     // The value window of `criterion` (its type: Г, Ч or В) is to run now, after the editor

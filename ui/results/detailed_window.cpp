@@ -8,6 +8,8 @@
 #include "ui/results/detailed_lines.h"
 #include "ui/session/session.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +20,8 @@
 namespace {
 constexpr int clientWidth = 598;
 constexpr int clientHeight = 369;
+constexpr int totalsColumnWidth = 54;
+constexpr int maximumColumnWidth = 57;
 
 QLabel* headerLabel(QWidget* parent, const char* name, int width, Qt::Alignment alignment) {
     auto* label = new QLabel(parent);
@@ -26,6 +30,15 @@ QLabel* headerLabel(QWidget* parent, const char* name, int width, Qt::Alignment 
     label->setAlignment(alignment | Qt::AlignVCenter);
     if (width > 0) label->setFixedWidth(width);
     return label;
+}
+
+// Shows `text` in `label`, widened beyond its `width` when a line of it needs more.
+void setWholeText(QLabel* label, const QString& text, int width) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+    label->setFixedWidth(std::max(width, widest + 2 * label->margin()));
+    label->setText(text);
 }
 
 QFrame* raisedPanel(QWidget* parent, const char* name) {
@@ -73,8 +86,8 @@ QWidget* DetailedWindow::buildHeader() {
     auto* title = headerLabel(panel, "Label3", 0, Qt::AlignRight);
     title->setText(QStringLiteral("Оценка      Вес     "));
     namesLabel_ = headerLabel(panel, "Label1", 175, Qt::AlignLeft);
-    totalsLabel_ = headerLabel(panel, "Label2", 54, Qt::AlignHCenter);
-    maximumLabel_ = headerLabel(panel, "Label4", 57, Qt::AlignHCenter);
+    totalsLabel_ = headerLabel(panel, "Label2", totalsColumnWidth, Qt::AlignHCenter);
+    maximumLabel_ = headerLabel(panel, "Label4", maximumColumnWidth, Qt::AlignHCenter);
     columnSpacer_ = new QWidget(panel);
     columnSpacer_->setObjectName(QStringLiteral("Panel6"));
     auto* values = new QHBoxLayout;
@@ -104,12 +117,12 @@ QWidget* DetailedWindow::buildBottom() {
 
 // The names take the bold 13-point font, or a smaller one down to 10 points; a name longer
 // still is shortened with an ellipsis and shows whole in the label's hint, so no name runs
-// up to the total beside it.
+// up to the total beside it. A total or a maximum of many digits widens its column.
 void DetailedWindow::fillHeader(const QString& names, const QString& totals,
                                 const QString& maximum) {
     setFittedText(namesLabel_, names, sizedFont(font(), 13, true), 10);
-    totalsLabel_->setText(totals);
-    maximumLabel_->setText(maximumDigits(maximum));
+    setWholeText(totalsLabel_, totals, totalsColumnWidth);
+    setWholeText(maximumLabel_, maximumDigits(maximum), maximumColumnWidth);
 }
 
 // The spacer lines the header's columns up with the number columns below: the window width
@@ -141,6 +154,10 @@ void DetailedWindow::openDetails(const kestrova::ResultsView& view, int selected
     resultsWindow_ = resultsWindow;
     move(resultsWindow->pos());
     show();
+    // The lines changed while the window was hidden, so the scroll area has not yet decided
+    // whether they need its scroll bar; the spacer depends on that decision.
+    QEvent layoutRequest(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(linesArea_, &layoutRequest);
     setSpacerWidth();
     resultsWindow->hide();
 }

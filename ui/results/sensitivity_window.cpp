@@ -122,9 +122,17 @@ QWidget* SensitivityWindow::buildStabilityTab() {
     stabilityTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
     stabilityTable_->setSelectionMode(QAbstractItemView::SingleSelection);
     stabilityTable_->verticalHeader()->hide();
-    stabilityTable_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    stabilityTable_->horizontalHeader()->setStretchLastSection(true);
-    stabilityTable_->setWordWrap(false);
+    // The columns fit the table, never wider: the two sides share what the short columns
+    // leave, and a long list of alternatives wraps onto further lines of its row.
+    stabilityTable_->verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 8);
+    stabilityTable_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    QHeaderView* columns = stabilityTable_->horizontalHeader();
+    for (int c : {WeightColumn, RangeColumn, MarginColumn})
+        columns->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    for (int c : {BelowColumn, AboveColumn})
+        columns->setSectionResizeMode(c, QHeaderView::Stretch);
+    stabilityTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stabilityTable_->setWordWrap(true);
     connect(stabilityTable_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { showTableRowChart(row); });
     summaryLabel_ = new QLabel(page);
@@ -192,6 +200,10 @@ QWidget* SensitivityWindow::buildChartTab() {
     rankingTable_->setWordWrap(false);
     segmentsList_ = new QListWidget(page);
     segmentsList_->setObjectName(QStringLiteral("SensitivitySegments"));
+    // A segment where alternatives tie names them all: its line wraps within the list.
+    segmentsList_->setWordWrap(true);
+    segmentsList_->setResizeMode(QListView::Adjust);
+    segmentsList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* rankingLabel = new QLabel(QStringLiteral("&Места при пробном весе:"), page);
     rankingLabel->setBuddy(rankingTable_);
     auto* segmentsLabel = new QLabel(QStringLiteral("&Отрезки весов:"), page);
@@ -344,9 +356,9 @@ void SensitivityWindow::fillStabilityTable() {
     // Most sensitive first, as the analysis orders the rows; a click on a header sorts again.
     stabilityTable_->horizontalHeader()->setSortIndicator(MarginColumn, Qt::AscendingOrder);
     stabilityTable_->setSortingEnabled(true);
-    stabilityTable_->resizeColumnsToContents();
-    for (int c : {ParameterColumn, BelowColumn, AboveColumn})
-        stabilityTable_->setColumnWidth(c, std::min(stabilityTable_->columnWidth(c), 260));
+    stabilityTable_->resizeColumnToContents(ParameterColumn);
+    stabilityTable_->setColumnWidth(ParameterColumn,
+                                    std::min(stabilityTable_->columnWidth(ParameterColumn), 260));
     if (!stability_.empty()) stabilityTable_->selectRow(0);
     summaryLabel_->setText(qtText(analysis_.summary(stability_)));
 }

@@ -150,6 +150,19 @@ void RulesList::setCurrentTaskRow(int row) {
     rulesTable_->setCurrentCell(std::clamp(row - 1, 0, std::max(0, last)), 0);
 }
 
+// The rule's rows run from its first row to the row before the next name.
+void RulesList::showWholeRule(int firstRow) {
+    const kestrova::StringGrid& rules = session_.task.rules;
+    int lastRow = firstRow;
+    while (lastRow + 1 < rules.rowCount() && rules.cell(lastRow + 1, 0).empty())
+        ++lastRow;
+    // The scroll range must already take the rows just filled in.
+    rulesTable_->doItemsLayout();
+    if (QTableWidgetItem* last = rulesTable_->item(lastRow - 1, 0))
+        rulesTable_->scrollToItem(last, QAbstractItemView::EnsureVisible);
+    setCurrentTaskRow(firstRow);
+}
+
 void RulesList::showEvent(QShowEvent* event) {
     KestrovaWindow::showEvent(event);
     fillTable();
@@ -185,8 +198,7 @@ void RulesList::createRule(RuleKind kind) {
     }
     if (ruleEditor_.createRule(kind)) {
         fillTable();
-        setCurrentTaskRow(
-            kestrova::ruleFirstRow(session_.task, session_.task.rules.rowCount() - 1));
+        showWholeRule(kestrova::ruleFirstRow(session_.task, session_.task.rules.rowCount() - 1));
     }
 }
 
@@ -199,7 +211,7 @@ void RulesList::changeSelectedRule() {
         if (rule.name == name) {
             ruleEditor_.editRule(rule, first);
             fillTable();
-            setCurrentTaskRow(first);
+            showWholeRule(first);
             return;
         }
 }

@@ -42,6 +42,9 @@ class RulesList : public KestrovaWindow {
     // The task's row for the table's current row (the header is the task's row 0), or 0.
     int currentTaskRow() const;
     void setCurrentTaskRow(int row);
+    // Scrolls the rule starting at task row `firstRow` whole into sight (its first row when it is
+    // taller than the table) and makes that row current.
+    void showWholeRule(int firstRow);
     void layoutWindow();
 
     RuleEditor& ruleEditor_;

@@ -4,12 +4,10 @@
 #include "model/weights.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
-#include "ui/common/readable_text.h"
 #include "ui/session/session.h"
 #include "ui/weights/preference_picker.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,6 +26,9 @@ constexpr int defaultColumnWidth = 30;
 constexpr int rowHeight = 18;
 constexpr int narrowColumnWidth = 35;
 constexpr int gridLineWidth = 1;
+constexpr int leastWidth = 370;
+constexpr int leastHeight = 320;
+constexpr int buttonSpacing = 4;
 
 } // namespace
 
@@ -36,9 +37,9 @@ WeightsWindow::WeightsWindow(Session& session, QWidget* parent)
     setObjectName(QStringLiteral("Form16"));
     setWindowTitle(QStringLiteral("Вычисление весов критериев"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    setMinimumSize(370, 320);
     buildMatrixTable();
     buildButtonBar();
+    setMinimumSize(std::max(leastWidth, narrowestButtonBar()), leastHeight);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -84,6 +85,16 @@ void WeightsWindow::buildButtonBar() {
     connect(consistencyButton_, &QPushButton::clicked, this, &WeightsWindow::requestConsistency);
     setTabOrder(closeButton_, consistencyButton_);
     setTabOrder(consistencyButton_, computeButton_);
+    for (QPushButton* button : {closeButton_, computeButton_, consistencyButton_})
+        button->resize(button->sizeHint());
+}
+
+// The narrowest button bar in which "&Согласованность" fits between the other two buttons in
+// its own font: a quarter of the free width stands outside each of them, so the half between
+// them holds it with its spacing.
+int WeightsWindow::narrowestButtonBar() const {
+    const int free = 2 * (consistencyButton_->width() + 2 * buttonSpacing);
+    return closeButton_->width() + computeButton_->width() + free;
 }
 
 int WeightsWindow::currentMatrixRow() const {
@@ -210,8 +221,7 @@ void WeightsWindow::placePicker() {
 }
 
 // "&Закрыть" at the left, "&Вычислить веса" at the right, each a quarter of the free width in;
-// "&Согласованность" centred between them, in a smaller font when the window is too narrow for
-// its own.
+// "&Согласованность" centred between them (the window is never too narrow for it).
 void WeightsWindow::spreadButtons() {
     const int gap = (buttonBar_->width() - closeButton_->width() - computeButton_->width()) / 4;
     const int top = (buttonBar_->height() - closeButton_->height()) / 2;
@@ -221,20 +231,9 @@ void WeightsWindow::spreadButtons() {
 }
 
 void WeightsWindow::placeConsistencyButton() {
-    constexpr int spacing = 4;
-    const int left = closeButton_->geometry().right() + 1 + spacing;
-    const int room = computeButton_->geometry().left() - spacing - left;
-    const QFont base = buttonBar_->font();
-    consistencyButton_->setFont(base);
-    int width = consistencyButton_->sizeHint().width();
-    if (width > room) {
-        const QString caption = QStringLiteral("Согласованность");
-        const int padding = width - QFontMetrics(base).horizontalAdvance(caption);
-        consistencyButton_->setFont(fittedFont(base, {caption}, std::max(0, room - padding)));
-        width = std::max(0, room);
-    }
-    consistencyButton_->resize(width, closeButton_->height());
-    consistencyButton_->move(left + (room - width) / 2, closeButton_->y());
+    const int left = closeButton_->geometry().right() + 1 + buttonSpacing;
+    const int room = computeButton_->geometry().left() - buttonSpacing - left;
+    consistencyButton_->move(left + (room - consistencyButton_->width()) / 2, closeButton_->y());
 }
 
 // The picker's column titles name the pair of a cell above the diagonal, "Ki над Kj".
@@ -266,6 +265,7 @@ void WeightsWindow::computeAndWriteWeights(bool fromClosing) {
     const kestrova::WeightsResult result = kestrova::computeWeights(session_.task.comparisons);
     if (reportFailure(result)) return;
     kestrova::writeWeights(session_.task.criteria, result);
+    emit weightsWritten();
     if (!acceptConsistency(result)) return;
     matrixChanged_ = false;
     if (!fromClosing) reject();
@@ -300,6 +300,7 @@ bool WeightsWindow::acceptConsistency(const kestrova::WeightsResult& result) {
     }
     if (dialogs().warningYesNo(this, messageText(message))) return true;
     kestrova::clearWeights(session_.task.criteria);
+    emit weightsWritten();
     return false;
 }
 

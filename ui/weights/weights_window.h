@@ -45,6 +45,9 @@ class WeightsWindow : public WindowWithCompanion {
   signals:
     // "&Согласованность" on a complete matrix of three criteria or more.
     void consistencyRequested();
+    // The weight column of the criteria table was written or emptied while the window stays
+    // open.
+    void weightsWritten();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +73,7 @@ class WeightsWindow : public WindowWithCompanion {
     void placePicker();
     void spreadButtons();
     void placeConsistencyButton();
+    int narrowestButtonBar() const;
     void updatePickerTitles();
     // "&Вычислить веса"; from closing the window is not closed by the computation itself.
     void computeAndWriteWeights(bool fromClosing);
