@@ -273,9 +273,9 @@ class CriteriaEditorTest : public QObject {
         QStringList shownWhileOpen;
         QTimer::singleShot(0, weights, [&] {
             kestrova::StringGrid& matrix = editor.session.task.comparisons;
-            for (const auto& [i, j, cell, mirror] : {std::tuple{1, 2, "9", "1/9"},
-                                                     std::tuple{1, 3, "1/9", "9"},
-                                                     std::tuple{2, 3, "9", "1/9"}}) {
+            for (const auto& [i, j, cell, mirror] :
+                 {std::tuple{1, 2, "9", "1/9"}, std::tuple{1, 3, "1/9", "9"},
+                  std::tuple{2, 3, "9", "1/9"}}) {
                 matrix.setCell(i, j, cell);
                 matrix.setCell(j, i, mirror);
             }

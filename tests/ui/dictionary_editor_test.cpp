@@ -117,8 +117,8 @@ class DictionaryEditorTest : public QObject {
         p.run([&] {
             QTableWidget* grid = p.grid();
             p.click("BitBtn2");
-            p.setRows({QStringLiteral("Отличный"), QStringLiteral("100"),
-                       QStringLiteral("Красный"), QStringLiteral("50")});
+            p.setRows({QStringLiteral("Отличный"), QStringLiteral("100"), QStringLiteral("Красный"),
+                       QStringLiteral("50")});
             for (int row : {0, 1}) {
                 grid->setCurrentCell(row, 1);
                 QCOMPARE(grid->horizontalScrollBar()->value(), 0);
