@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -47,6 +48,14 @@ void addSpacer(QScrollArea* box, int top, const QString& objectName) {
     QWidget* content = scrollContent(box);
     content->resize(content->width(), std::max(top + 5, box->viewport()->height()));
     box->verticalScrollBar()->setValue(0);
+}
+
+void focusFirstRow(QScrollArea* box, const QString& prefix) {
+    auto* first = scrollContent(box)->findChild<QWidget*>(prefix + QLatin1Char('0'),
+                                                          Qt::FindDirectChildrenOnly);
+    if (!first) return;
+    first->setFocus(Qt::OtherFocusReason);
+    if (auto* field = qobject_cast<QLineEdit*>(first)) field->selectAll();
 }
 
 int rowNumber(const QObject* control, const QString& prefix) {

@@ -30,6 +30,11 @@ QLabel* addNameLabel(QScrollArea* box, int row, const QString& name);
 // An empty label (width 0) so that the area reaches below the last row; sizes the content.
 void addSpacer(QScrollArea* box, int top, const QString& objectName = {});
 
+// The keyboard of a value window that opens goes to the control of the first row named
+// `prefix` + 0 (a text field has its whole text selected, so typing replaces it), whichever
+// control had it when the window was last closed.
+void focusFirstRow(QScrollArea* box, const QString& prefix);
+
 // The row number in a control's name after `prefix`, or -1.
 int rowNumber(const QObject* control, const QString& prefix);
 

@@ -17,6 +17,7 @@ namespace {
 constexpr int areaTop = 25;
 constexpr int areaHeight = 273;
 constexpr int valueLeft = 543; // the value labels' left edge, right of the bars
+const QString barPrefix = QStringLiteral("TBar");
 } // namespace
 
 GraphicalValuesWindow::GraphicalValuesWindow(Session& session, QWidget* parent)
@@ -53,12 +54,13 @@ void GraphicalValuesWindow::fillRows(kestrova::crit& criterion) {
     }
     addSpacer(rowsArea_, 30 * rows + 25);
     setWindowTitle(QStringLiteral("Критерий: ") + qtText(criterion.name));
+    focusFirstRow(rowsArea_, barPrefix);
 }
 
 void GraphicalValuesWindow::addBarRow(int row, const kestrova::alt* cell, const QFont& valueFont) {
     QWidget* area = scrollContent(rowsArea_);
     auto* bar = new QSlider(Qt::Horizontal, area);
-    bar->setObjectName(QStringLiteral("TBar%1").arg(row));
+    bar->setObjectName(barPrefix + QString::number(row));
     bar->setGeometry(220, rowTop(row), 323, 30);
     bar->setRange(0, 100);
     bar->setValue(kestrova::barPosition(cell ? cell->value : -1));
@@ -74,7 +76,7 @@ void GraphicalValuesWindow::addBarRow(int row, const kestrova::alt* cell, const 
 }
 
 void GraphicalValuesWindow::storeBarValue(QSlider* bar) {
-    const int row = rowNumber(bar, QStringLiteral("TBar"));
+    const int row = rowNumber(bar, barPrefix);
     if (!criterion_ || row < 0) return;
     if (kestrova::alt* cell =
             kestrova::findCell(*criterion_, session_.task.alternatives.cell(row, 0)))

@@ -58,6 +58,7 @@ void NumericValuesWindow::fillRows(kestrova::crit& criterion) {
     }
     addSpacer(rowsArea_, 30 * rows + 15);
     setWindowTitle(QStringLiteral("Критерий: ") + qtText(criterion.name));
+    focusFirstRow(rowsArea_, fieldPrefix);
 }
 
 QList<ValueField*> NumericValuesWindow::valueFields() const {

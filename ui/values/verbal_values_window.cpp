@@ -65,6 +65,7 @@ void VerbalValuesWindow::fillRows(kestrova::crit& criterion) {
     refreshValueLabels();
     addSpacer(rowsArea_, 30 * rows + 15, labelPrefix + QString::number(spacerNumber));
     setWindowTitle(QStringLiteral("Критерий: ") + qtText(criterion.name));
+    focusFirstRow(rowsArea_, boxPrefix);
 }
 
 void VerbalValuesWindow::addNameRow(int row, const QString& name, const QFont& font) {

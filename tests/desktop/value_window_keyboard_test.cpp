@@ -1,0 +1,117 @@
+// Where the keyboard is in the value windows: on the first alternative's row when a window
+// opens, and back in the values when Enter leaves the range window.
+
+#include "common_steps.h"
+
+#include <QAbstractSlider>
+#include <QLineEdit>
+
+#include <X11/keysym.h>
+
+using namespace desktop;
+
+namespace {
+
+class ValueWindowKeyboard : public DesktopTest {};
+
+const QString price = QStringLiteral("Цена");
+const QString screen = QStringLiteral("Качество экрана");
+const QString supplier = QStringLiteral("Надёжность поставщика");
+
+// Waits until the keys go to the widget; fails naming what the user expected.
+void requireKeyboard(const QPointer<QWidget>& widget, const std::string& what) {
+    DESKTOP_REQUIRE(waitUntil([&] { return hasKeyboard(widget); }), what);
+}
+
+// Selects the whole text of the field that has the keyboard and types over it.
+void typeOver(User& user, const QString& text) {
+    user.key(XK_End);
+    user.key(XK_Home, Shift);
+    user.type(text);
+}
+
+int sliderPosition(const QPointer<QWidget>& bar) {
+    return onGui([&] {
+        auto* slider = qobject_cast<QAbstractSlider*>(bar.data());
+        return slider ? slider->value() : -1;
+    });
+}
+
+// Each value window, opened twice from the criteria editor (the second time after it was
+// closed by Esc with the keyboard on another row or button), takes the keys at once on the
+// first alternative's row: digits land in the first numeric field, End and Home move the first
+// track bar, Enter on the first name box opens its word choice.
+TEST_F(ValueWindowKeyboard, EachValueWindowOpensWithTheKeyboardOnTheFirstAlternative) {
+    openCriteriaEditor(user);
+    for (const char* opening : {"first", "second"}) {
+        SCOPED_TRACE(std::string(opening) + " opening");
+        const bool first = std::string(opening) == "first";
+
+        openValuesFromEditor(user, price);
+        user.waitActive(QStringLiteral("Form6"));
+        const auto field = user.control(QStringLiteral("Form6"), QStringLiteral("Cur0"));
+        const QString typed = first ? QStringLiteral("150000") : QStringLiteral("160000");
+        user.type(typed);
+        user.expectText(field, typed, "digits typed at once land in the first value field");
+        user.click(user.control(QStringLiteral("Form6"), QStringLiteral("Cur2")));
+        user.key(XK_Escape);
+        user.waitActive(QStringLiteral("Form3"));
+        EXPECT_EQ(storedValue(price, QStringLiteral("Альфа Про 14")), typed.toDouble());
+
+        openValuesFromEditor(user, screen);
+        user.waitActive(QStringLiteral("Form5"));
+        const auto bar = user.control(QStringLiteral("Form5"), QStringLiteral("TBar0"));
+        user.key(first ? XK_End : XK_Home);
+        EXPECT_TRUE(waitUntil([&] { return sliderPosition(bar) == (first ? 100 : 0); }))
+            << "the first track bar takes End and Home\n  " << describeState();
+        user.click(user.control(QStringLiteral("Form5"), QStringLiteral("TBar2")));
+        user.key(XK_Escape);
+        user.waitActive(QStringLiteral("Form3"));
+
+        openValuesFromEditor(user, supplier);
+        user.waitActive(QStringLiteral("Form8"));
+        requireKeyboard(user.control(QStringLiteral("Form8"), QStringLiteral("Ed0")),
+                        "the first name box has the keyboard");
+        user.key(XK_Return);
+        const auto words = user.control(QStringLiteral("Form9"), QStringLiteral("ListBox2"));
+        requireKeyboard(words, "Enter on the first name box opens its word choice");
+        user.key(XK_Return); // the word it has: nothing changes
+        requireKeyboard(user.control(QStringLiteral("Form8"), QStringLiteral("Ed0")),
+                        "choosing the word gives the name box the keyboard back");
+        user.key(XK_Escape);
+        user.waitActive(QStringLiteral("Form3"));
+    }
+}
+
+// Enter in a range field applies the range and gives the values window the keyboard, on its
+// field: on the first one when no field was entered yet, on the one that had it otherwise.
+TEST_F(ValueWindowKeyboard, EnterInARangeFieldGivesTheValuesTheirFieldBack) {
+    openValuesOf(user, price);
+    user.waitActive(QStringLiteral("Form6"));
+    const auto worst = user.control(QStringLiteral("Form7"), QStringLiteral("CurrencyEdit2"));
+    user.retype(worst, QStringLiteral("270000")); // wider: no question
+    user.key(XK_Return);
+    const auto first = user.control(QStringLiteral("Form6"), QStringLiteral("Cur0"));
+    requireKeyboard(first, "Enter in «Наименее желательное» gives the first value field the "
+                           "keyboard");
+    typeOver(user, QStringLiteral("265000"));
+    user.expectText(first, QStringLiteral("265000"), "the keys after Enter reach the value field");
+
+    const auto second = user.control(QStringLiteral("Form6"), QStringLiteral("Cur1"));
+    user.retype(second, QStringLiteral("230000"));
+    user.key(XK_Return); // stores it and moves to «Наиболее желательное»
+    requireKeyboard(user.control(QStringLiteral("Form7"), QStringLiteral("CurrencyEdit1")),
+                    "Enter in a value field moves to «Наиболее желательное»");
+    user.key(XK_Return);
+    requireKeyboard(second, "Enter in «Наиболее желательное» gives the field back that had it");
+    user.key(XK_Escape);
+    user.waitActive(QStringLiteral("Form3"));
+    EXPECT_EQ(onGui([] {
+                  return kestrova::findCriterion(session().task, coreTextChecked(price))->worst;
+              }),
+              270000.0);
+    EXPECT_EQ(storedValue(price, QStringLiteral("Альфа Про 14")), 265000.0);
+    EXPECT_EQ(storedValue(price, QStringLiteral("Бета Студио 16")), 230000.0);
+}
+
+} // namespace
