@@ -234,8 +234,9 @@ TEST_F(ValueWindows, VerbalWordIsChosenByMouseAndByKeyboard) {
 }
 
 // The dictionary opened from the picker («Категории», «Словарь») changes the criterion's
-// category: a word deleted, saved «В текущую задачу», the model change accepted. Back in the
-// values window no alternative shows a word any more, and none has a value.
+// category: a word deleted, saved «В текущую задачу», the model change accepted. From then on,
+// while the dictionary is still open, no alternative of the values window shows a word any
+// more, and none has a value.
 TEST_F(ValueWindows, DictionaryChangeOfTheCategoryEmptiesTheValueLabels) {
     openValuesOf(user, supplier);
     const QPointer<QWidget> verbal = user.window(QStringLiteral("Form8"));
@@ -272,21 +273,18 @@ TEST_F(ValueWindows, DictionaryChangeOfTheCategoryEmptiesTheValueLabels) {
     user.answerMessage();
     // «Надёжный поставщик» goes with the criterion's values; the other rules stay.
     EXPECT_EQ(user.waitForMessage(), QStringLiteral("Изменено критериев: 1\nУдалено правил: 1"));
-    user.answerMessage();
-    user.click(user.control(QStringLiteral("Form10"), QStringLiteral("BitBtn3"))); // «Закрыть»
-    DESKTOP_REQUIRE(waitUntil([&] { return !dictionary->isVisible(); }),
-                    "«Закрыть» closes the dictionary");
-
-    waitUntil([&] {
-        for (const QPointer<QWidget>& label : labels)
-            if (!textOf(label).isEmpty()) return false;
-        return true;
-    });
+    // The values window shows the change at once, with the dictionary still open over it.
     for (int i = 0; i < alternatives; ++i) {
         const QString name = onGui([i] { return qtText(session().task.alternatives.cell(i, 0)); });
         EXPECT_EQ(textOf(labels[i]), QString()) << "the value label of " << utf8(name);
         EXPECT_EQ(storedValue(supplier, name), -1.0) << utf8(name);
     }
+    user.answerMessage();
+    user.click(user.control(QStringLiteral("Form10"), QStringLiteral("BitBtn3"))); // «Закрыть»
+    DESKTOP_REQUIRE(waitUntil([&] { return !dictionary->isVisible(); }),
+                    "«Закрыть» closes the dictionary");
+    for (int i = 0; i < alternatives; ++i)
+        EXPECT_EQ(textOf(labels[i]), QString()) << "value label " << i << " after the close";
     user.click(user.control(QStringLiteral("Form8"), QStringLiteral("BitBtn1")));
     EXPECT_TRUE(waitUntil([&] { return !verbal->isVisible(); })) << "«Закрыть» closes Form8";
 }

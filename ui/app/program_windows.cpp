@@ -89,6 +89,8 @@ void connectCriteriaEditor(Session& session, const ProgramWindows& windows) {
                      &CriteriaEditor::showWeights);
     QObject::connect(windows.categoryPicker, &CategoryPicker::dictionaryRequested,
                      windows.dictionaryEditor, &QDialog::exec);
+    QObject::connect(windows.dictionaryEditor, &DictionaryEditor::criteriaValuesReset,
+                     windows.verbalValues, &VerbalValuesWindow::showResetValues);
 }
 
 // The consistency window opens over the comparison window and writes into its matrix.

@@ -567,6 +567,7 @@ bool DictionaryEditor::changeModel(const std::string& oldName, const std::string
             this, QStringLiteral("Изменение категории приведёт к изменению модели.\nПродолжить?")))
         return false;
     const kestrova::ModelChange change = kestrova::changeCategoryInModel(task, oldName, newName);
+    emit criteriaValuesReset();
     if (kestrova::hasRules(task)) dialogs().information(this, modelChangeSummary(change));
     return true;
 }
@@ -585,6 +586,7 @@ void DictionaryEditor::deleteCategory() {
             this, QStringLiteral("Удаление категории приведёт к изменению модели.\nПродолжить?")))
         return;
     kestrova::removeCategoryFromModel(task, name);
+    emit criteriaValuesReset();
     reportFileStatus(removeLexiconBlock(session_, name));
     kestrova::eraseCategory(task.ctList, category);
     showCategories();

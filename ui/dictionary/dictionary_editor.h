@@ -37,6 +37,11 @@ class DictionaryEditor : public KestrovaWindow {
     void reject() override;
     void setVisible(bool visible) override;
 
+  signals:
+    // Criteria that used a changed or deleted category have lost their values (and, for a
+    // change, their rules); sent before any summary is shown.
+    void criteriaValuesReset();
+
   protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -222,7 +222,6 @@ void CategoryPicker::chooseWord() {
 
 void CategoryPicker::openDictionary() {
     emit dictionaryRequested();
-    verbal_.refreshValueLabels();
     fillLists();
 }
 

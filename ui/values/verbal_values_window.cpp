@@ -124,6 +124,10 @@ void VerbalValuesWindow::refreshValueLabels() {
     }
 }
 
+void VerbalValuesWindow::showResetValues() {
+    if (isVisible()) refreshValueLabels();
+}
+
 void VerbalValuesWindow::closeWindow() {
     if (isVisible()) closeButton_->setFocus();
     WindowWithCompanion::reject();

@@ -36,9 +36,11 @@ class VerbalValuesWindow : public WindowWithCompanion {
     // "&Категории": the picker's category list, at the criterion's category.
     void openCategories();
     void clearValueLabels();
-    // Shows again the word of every cell (empty for a cell without one), after the dictionary
-    // editor may have changed or deleted the criterion's category.
+    // Shows again the word of every cell (empty for a cell without one).
     void refreshValueLabels();
+    // While the window is open: the dictionary editor has reset the values of criteria whose
+    // category it changed or deleted, perhaps this window's.
+    void showResetValues();
     // The name box that has (or last had) the focus, or nullptr.
     QLineEdit* focusedNameBox() const;
     // The value label of a name box's alternative, or nullptr.
