@@ -1,10 +1,13 @@
 // Where the keyboard is in the value windows: on the first alternative's row when a window
-// opens, and back in the values when Enter leaves the range window.
+// opens, back in the values when Enter leaves the range window, and back on the name box after
+// the picker refuses a word choice for a criterion without a category.
 
 #include "common_steps.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include <X11/keysym.h>
 
@@ -17,6 +20,28 @@ class ValueWindowKeyboard : public DesktopTest {};
 const QString price = QStringLiteral("Цена");
 const QString screen = QStringLiteral("Качество экрана");
 const QString supplier = QStringLiteral("Надёжность поставщика");
+const QString warranty = QStringLiteral("Гарантия");
+
+// One verbal criterion, «Гарантия», without a category and without values.
+kestrova::Task warrantyWithoutCategory() {
+    using kestrova::cp;
+    kestrova::Task task;
+    const char* alternatives[] = {"Первый", "Второй"};
+    kestrova::crit& criterion = task.critList.emplace_front();
+    criterion.name = cp("Гарантия");
+    task.alternatives.setRowCount(2);
+    for (int i = 0; i < 2; ++i) {
+        task.alternatives.setCell(i, 0, cp(alternatives[i]));
+        criterion.alts.push_front({{}, {}, cp(alternatives[i]), -1, 0});
+    }
+    task.criteria.setRowCount(2);
+    task.criteria.setCell(1, kestrova::critNameCol, cp("Гарантия"));
+    task.criteria.setCell(1, kestrova::critTypeCol, cp("В"));
+    task.criteria.setCell(1, kestrova::critWeightCol, "100");
+    return task;
+}
+const StartingTask warrantyTask("ValueWindowKeyboard.EnterAfterTheCategoryRefusalChoosesNoCategory",
+                                warrantyWithoutCategory);
 
 // Waits until the keys go to the widget; fails naming what the user expected.
 void requireKeyboard(const QPointer<QWidget>& widget, const std::string& what) {
@@ -112,6 +137,37 @@ TEST_F(ValueWindowKeyboard, EnterInARangeFieldGivesTheValuesTheirFieldBack) {
               270000.0);
     EXPECT_EQ(storedValue(price, QStringLiteral("Альфа Про 14")), 265000.0);
     EXPECT_EQ(storedValue(price, QStringLiteral("Бета Студио 16")), 230000.0);
+}
+
+// A word asked for before the criterion has a category is refused with a message; once it is
+// answered the name box has the keyboard again, so the next Enter asks again and no category is
+// chosen for the user (the picker's category list stands open beside the window all along).
+TEST_F(ValueWindowKeyboard, EnterAfterTheCategoryRefusalChoosesNoCategory) {
+    openValuesOf(user, warranty);
+    user.waitActive(QStringLiteral("Form8"));
+    const auto box = user.control(QStringLiteral("Form8"), QStringLiteral("Ed1"));
+    user.click(box);
+    requireKeyboard(box, "a click gives the name box the keyboard");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE("Enter number " + std::to_string(attempt + 1));
+        user.key(XK_Return);
+        const bool asked = waitUntil(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+            1500);
+        if (!asked) break; // a key that asks nothing chose nothing either: checked below
+        EXPECT_EQ(user.waitForMessage(), QStringLiteral("Необходимо выбрать категорию"));
+        user.answerMessage();
+        EXPECT_TRUE(waitUntil([&] { return hasKeyboard(box); }))
+            << "the name box has the keyboard after the message\n  " << describeState();
+    }
+    EXPECT_EQ(onGui([] {
+                  return kestrova::findCriterion(session().task, coreTextChecked(warranty))
+                      ->category;
+              }),
+              std::string())
+        << "no category was chosen";
+    user.key(XK_Escape);
+    user.waitActive(QStringLiteral("Form3"));
 }
 
 } // namespace

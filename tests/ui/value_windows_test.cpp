@@ -55,6 +55,19 @@ struct Values {
     }
 
     kestrova::crit& criterion() { return session.task.critList.front(); }
+    void addCategory(const char* name, std::vector<std::pair<const char*, int>> words) {
+        kestrova::ct category{cp(name), {}};
+        auto tail = category.words.before_begin();
+        for (const auto& [word, weight] : words)
+            tail =
+                category.words.insert_after(tail, {cp(word), static_cast<std::uint8_t>(weight)});
+        session.task.ctList.push_front(category);
+    }
+    // The categories of the verbal tests.
+    void addColoursAndYesNo() {
+        addCategory("Цвет", {{"Красный", 80}, {"Серый", 20}});
+        addCategory("Да/Нет", {{"Да", 100}, {"Может быть", 50}, {"Нет", 0}});
+    }
     double value(char name) { return kestrova::findCell(criterion(), std::string(1, name))->value; }
 
     // Opens the values of the criterion as the criteria editor does; `inside` runs in the value
@@ -65,6 +78,7 @@ struct Values {
             QVERIFY(QTest::qWaitForWindowActive(window.get()));
             inside();
             ran = true;
+            if (window->isVisible()) window->reject(); // a failed check left it open
         });
         enterValues(session, windows, criterion(), type);
         QVERIFY(ran);
@@ -186,16 +200,7 @@ class ValueWindowsTest : public QObject {
         ScriptedDialogs& script = ScriptedDialogs::install();
         Values values("В");
         kestrova::Task& task = values.session.task;
-        auto addCategory = [&](const char* name, std::vector<std::pair<const char*, int>> words) {
-            kestrova::ct category{cp(name), {}};
-            auto tail = category.words.before_begin();
-            for (const auto& [word, weight] : words)
-                tail = category.words.insert_after(tail,
-                                                   {cp(word), static_cast<std::uint8_t>(weight)});
-            task.ctList.push_front(category);
-        };
-        addCategory("Цвет", {{"Красный", 80}, {"Серый", 20}});
-        addCategory("Да/Нет", {{"Да", 100}, {"Может быть", 50}, {"Нет", 0}});
+        values.addColoursAndYesNo();
         VerbalValuesWindow* window = values.windows.verbal;
         CategoryPicker* picker = window->picker();
         values.open([&] {
@@ -209,8 +214,8 @@ class ValueWindowsTest : public QObject {
             QTRY_VERIFY(panel->isVisible()); // a criterion without a category asks for one
 
             script.expect(ScriptedDialogs::Kind::Information);
-            QTest::mouseDClick(box, Qt::LeftButton);
-            QCOMPARE(script.lastText(), QStringLiteral("Необходимо выбрать категорию"));
+            QTest::mouseDClick(box, Qt::LeftButton); // answered at the next turn of the loop
+            QTRY_COMPARE(script.lastText(), QStringLiteral("Необходимо выбрать категорию"));
 
             categories->setCurrentItem(
                 categories->findItems(QStringLiteral("Да/Нет"), Qt::MatchExactly).first());
@@ -267,6 +272,72 @@ class ValueWindowsTest : public QObject {
         });
         QVERIFY(!picker->isVisible());
         QVERIFY(script.scriptDone());
+    }
+
+    // A category clicked in the categories panel is only looked at: the word choice opened
+    // afterwards from a name box lists the criterion's own category, at the alternative's word,
+    // and the word chosen there is the one the cell holds.
+    void wordChoiceListsTheCriterionsOwnCategoryAfterAnotherWasBrowsed() {
+        ScriptedDialogs& script = ScriptedDialogs::install();
+        Values values("В", {100});
+        values.addColoursAndYesNo();
+        values.criterion().category = cp("Да/Нет");
+        VerbalValuesWindow* window = values.windows.verbal;
+        CategoryPicker* picker = window->picker();
+        values.open([&] {
+            auto* box = control<QLineEdit>(window, "Ed0");
+            auto* categories = control<QListWidget>(picker, "ListBox1");
+            auto* words = control<QListWidget>(picker, "ListBox2");
+            window->openCategories();
+            QListWidgetItem* colours =
+                categories->findItems(QStringLiteral("Цвет"), Qt::MatchExactly).first();
+            QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
+                              categories->visualItemRect(colours).center());
+            QCOMPARE(words->item(0)->text(), QStringLiteral("Красный")); // browsing shows it
+
+            window->activateWindow(); // the user goes back to the name boxes
+            QTRY_VERIFY(window->isActiveWindow());
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return); // handled at the next turn of the event loop
+            QTRY_COMPARE(words->count(), 3);
+            QCOMPARE(control<QLabel>(picker, "Label2")->text(), QStringLiteral("Да/Нет"));
+            QVERIFY2(!control<QWidget>(picker, "Panel2")->isVisible(),
+                     "the categories panel gives way to the words being chosen");
+            QCOMPARE(words->currentItem()->text(), QStringLiteral("Да"));
+            picker->chooseWord();
+            QCOMPARE(control<QLabel>(window, "Labl0")->text(), QStringLiteral("Да"));
+            QCOMPARE(values.value('A'), 100.0);
+            window->closeWindow();
+        });
+        QVERIFY(script.scriptDone());
+    }
+
+    // The mark column beside the word list shows its "*" whole, its rows level with the words.
+    void markOfTheHeaviestWordIsShownWhole() {
+        ScriptedDialogs::install();
+        Values values("В");
+        values.addColoursAndYesNo();
+        values.criterion().category = cp("Да/Нет");
+        CategoryPicker* picker = values.windows.verbal->picker();
+        values.open([&] {
+            auto* marks = control<QTableWidget>(picker, "StringGrid1");
+            auto* words = control<QListWidget>(picker, "ListBox2");
+            QCOMPARE(marks->item(0, 0)->text(), QStringLiteral("*"));
+            const QRect cell = marks->visualRect(marks->model()->index(0, 0));
+            const QRect shown = marks->viewport()->rect();
+            QVERIFY2(shown.contains(cell), "the mark's cell lies inside the column");
+            const QRect inPicker(marks->viewport()->mapTo(picker, cell.topLeft()), cell.size());
+            QVERIFY2(picker->rect().contains(inPicker), "the mark's cell lies inside the picker");
+            QVERIFY(cell.width() >= marks->fontMetrics().horizontalAdvance(QStringLiteral("*")));
+            for (int row = 0; row < words->count(); ++row) {
+                const QRect mark = marks->visualRect(marks->model()->index(row, 0));
+                const QRect word = words->visualItemRect(words->item(row));
+                QCOMPARE(marks->viewport()->mapTo(picker, mark.topLeft()).y(),
+                         words->viewport()->mapTo(picker, word.topLeft()).y());
+                QCOMPARE(mark.height(), word.height());
+            }
+            values.windows.verbal->closeWindow();
+        });
     }
 };
 

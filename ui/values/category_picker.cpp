@@ -24,7 +24,6 @@ constexpr int pickerWidth = 274;
 constexpr int pickerHeight = 315;
 constexpr int headingHeight = 20;
 constexpr int markWidth = 15;
-constexpr int itemHeight = 13;
 
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -60,10 +59,16 @@ void CategoryPicker::buildWordsPanel(const QPalette& listPalette) {
     connect(wordList_, &QListWidget::itemDoubleClicked, this, &CategoryPicker::chooseWord);
     wordMarks_ = new QTableWidget(0, 1, wordsPanel_);
     wordMarks_->setObjectName(QStringLiteral("StringGrid1"));
-    wordMarks_->setGeometry(pickerWidth - markWidth, 0, markWidth, wordsPanel_->height());
+    // Level with the list's rows, inside its frame.
+    const int listFrame = wordList_->frameWidth();
+    wordMarks_->setGeometry(pickerWidth - markWidth, listFrame, markWidth,
+                            wordsPanel_->height() - 2 * listFrame);
     wordMarks_->horizontalHeader()->hide();
     wordMarks_->verticalHeader()->hide();
-    wordMarks_->verticalHeader()->setDefaultSectionSize(itemHeight);
+    // The header's own minimum (wider than the column for most fonts) would widen the column past
+    // the window's edge and cut the mark, drawn centred in it.
+    wordMarks_->verticalHeader()->setMinimumSectionSize(1);
+    wordMarks_->horizontalHeader()->setMinimumSectionSize(1);
     wordMarks_->horizontalHeader()->setDefaultSectionSize(markWidth);
     wordMarks_->setShowGrid(false);
     wordMarks_->setFocusPolicy(Qt::NoFocus);
@@ -117,6 +122,7 @@ void CategoryPicker::listWords(const kestrova::ct* category) {
         wordList_->addItem(qtText(word.word));
     wordMarks_->setRowCount(wordList_->count());
     if (wordList_->count() == 0) return;
+    wordMarks_->verticalHeader()->setDefaultSectionSize(wordList_->sizeHintForRow(0));
     const int marked = kestrova::markedWordIndex(*category);
     auto* mark = new QTableWidgetItem(QStringLiteral("*"));
     mark->setTextAlignment(Qt::AlignCenter);
@@ -140,14 +146,19 @@ void CategoryPicker::fillLists() {
     if (categoryList_->count() == 0) return;
     const kestrova::crit* criterion = verbal_.editedCriterion();
     if (criterion && !criterion->category.empty()) {
-        wordsTitle_->setText(qtText(criterion->category));
-        selectCategory(qtText(criterion->category));
-        listWords(kestrova::findCategory(session_.task, criterion->category));
+        showOwnCategory(*criterion);
     } else {
         wordsTitle_->setText(QStringLiteral("Слова"));
         categoryList_->setCurrentRow(0);
         browseCategory();
     }
+}
+
+void CategoryPicker::showOwnCategory(const kestrova::crit& criterion) {
+    const QString category = qtText(criterion.category);
+    wordsTitle_->setText(category);
+    selectCategory(category);
+    listWords(kestrova::findCategory(session_.task, criterion.category));
 }
 
 void CategoryPicker::browseCategory() {
@@ -161,10 +172,7 @@ void CategoryPicker::chooseSelectedCategory() {
     kestrova::crit* criterion = verbal_.editedCriterion();
     if (!item || !criterion) return;
     giveCategory(*criterion, coreTextChecked(item->text()));
-    const QString category = qtText(criterion->category);
-    selectCategory(category);
-    listWords(kestrova::findCategory(session_.task, criterion->category));
-    wordsTitle_->setText(category);
+    showOwnCategory(*criterion);
     categoriesPanel_->hide();
     verbal_.activateWindow();
 }
@@ -183,12 +191,21 @@ void CategoryPicker::giveCategory(kestrova::crit& criterion, const std::string& 
     }
 }
 
-void CategoryPicker::openWordChoice(const QLineEdit* nameBox) {
+void CategoryPicker::openWordChoice(QLineEdit* nameBox) {
     const kestrova::crit* criterion = verbal_.editedCriterion();
     if (!criterion || criterion->category.empty()) {
-        dialogs().information(this, QStringLiteral("Необходимо выбрать категорию"));
+        // Asked for from a name box: the box is the verbal window's, and so is the keyboard
+        // afterwards, not the category list standing open here, where the next Enter would
+        // choose a category the user never picked.
+        dialogs().information(&verbal_, QStringLiteral("Необходимо выбрать категорию"));
+        verbal_.activateWindow();
+        if (nameBox) nameBox->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A category browsed in the categories panel meanwhile is not the one the words come from;
+    // the panel gives way to the words being chosen.
+    showOwnCategory(*criterion);
+    categoriesPanel_->hide();
     wordsPanel_->setEnabled(true);
     const QLabel* shown = verbal_.valueLabelOf(nameBox);
     const QList<QListWidgetItem*> found =

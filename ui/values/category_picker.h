@@ -32,8 +32,9 @@ class CategoryPicker : public KestrovaWindow {
     // the criterion's.
     void chooseSelectedCategory();
     // Enter or a double-click on a name box of the verbal window: the word list takes the focus,
-    // at the word the alternative has.
-    void openWordChoice(const QLineEdit* nameBox);
+    // at the word the alternative has. Without a category the user is told so, and the name box
+    // keeps the keyboard.
+    void openWordChoice(QLineEdit* nameBox);
     // Enter or a double-click in the word list: the selected word becomes the value of the
     // alternative whose name box had the focus.
     void chooseWord();
@@ -58,6 +59,8 @@ class CategoryPicker : public KestrovaWindow {
     void buildCategoriesPanel(const QPalette& listPalette);
     // Fills the lists for the criterion being edited.
     void fillLists();
+    // The criterion's own category: its name in the heading, selected in the list, its words.
+    void showOwnCategory(const kestrova::crit& criterion);
     // Shows the words of the category selected in the list.
     void browseCategory();
     // Gives `criterion` the category `chosen`; a change of the one it has asks first.

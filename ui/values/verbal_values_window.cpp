@@ -169,26 +169,30 @@ bool VerbalValuesWindow::eventFilter(QObject* watched, QEvent* event) {
     return WindowWithCompanion::eventFilter(watched, event);
 }
 
+void VerbalValuesWindow::openWordChoiceLater(QLineEdit* box) {
+    // After the key's or click's own handling: the picker may answer with a message box.
+    QMetaObject::invokeMethod(
+        this,
+        [this, guarded = QPointer<QLineEdit>(box)] {
+            if (guarded) picker_->openWordChoice(guarded);
+        },
+        Qt::QueuedConnection);
+}
+
 bool VerbalValuesWindow::filterNameBoxEvent(QLineEdit* box, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         selectTimer_->start();
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        // After the key's own handling: the picker may answer with a message box.
-        QMetaObject::invokeMethod(
-            this,
-            [this, guarded = QPointer<QLineEdit>(box)] {
-                if (guarded) picker_->openWordChoice(guarded);
-            },
-            Qt::QueuedConnection);
+        openWordChoiceLater(box);
         return true;
     }
     case QEvent::MouseButtonRelease:
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
         return false;
     case QEvent::MouseButtonDblClick:
-        picker_->openWordChoice(box);
+        openWordChoiceLater(box);
         return true;
     default:
         return false;

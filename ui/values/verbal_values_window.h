@@ -59,6 +59,8 @@ class VerbalValuesWindow : public WindowWithCompanion {
     void addNameRow(int row, const QString& name, const QFont& font);
     // A key or click in a name box; true when it was taken.
     bool filterNameBoxEvent(QLineEdit* box, QEvent* event);
+    // Enter or a double-click on a name box: the picker's word choice for its alternative.
+    void openWordChoiceLater(QLineEdit* box);
     // On activation: a criterion without a category has the picker ask for one.
     void askForMissingCategory();
     // A while after a key in a name box: its whole text is selected.
