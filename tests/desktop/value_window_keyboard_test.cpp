@@ -113,29 +113,28 @@ TEST_F(ValueWindowKeyboard, EachValueWindowOpensWithTheKeyboardOnTheFirstAlterna
 TEST_F(ValueWindowKeyboard, EnterInARangeFieldGivesTheValuesTheirFieldBack) {
     openValuesOf(user, price);
     user.waitActive(QStringLiteral("Form6"));
-    const auto worst = user.control(QStringLiteral("Form7"), QStringLiteral("CurrencyEdit2"));
-    user.retype(worst, QStringLiteral("270000")); // wider: no question
+    const auto best = user.control(QStringLiteral("Form7"), QStringLiteral("CurrencyEdit1"));
+    user.retype(best, QStringLiteral("80000")); // wider: no question
     user.key(XK_Return);
     const auto first = user.control(QStringLiteral("Form6"), QStringLiteral("Cur0"));
-    requireKeyboard(first, "Enter in «Наименее желательное» gives the first value field the "
+    requireKeyboard(first, "Enter in «Наиболее желательное» gives the first value field the "
                            "keyboard");
-    typeOver(user, QStringLiteral("265000"));
-    user.expectText(first, QStringLiteral("265000"), "the keys after Enter reach the value field");
+    typeOver(user, QStringLiteral("255000"));
+    user.expectText(first, QStringLiteral("255000"), "the keys after Enter reach the value field");
 
     const auto second = user.control(QStringLiteral("Form6"), QStringLiteral("Cur1"));
     user.retype(second, QStringLiteral("230000"));
     user.key(XK_Return); // stores it and moves to «Наиболее желательное»
-    requireKeyboard(user.control(QStringLiteral("Form7"), QStringLiteral("CurrencyEdit1")),
-                    "Enter in a value field moves to «Наиболее желательное»");
+    requireKeyboard(best, "Enter in a value field moves to «Наиболее желательное»");
     user.key(XK_Return);
     requireKeyboard(second, "Enter in «Наиболее желательное» gives the field back that had it");
     user.key(XK_Escape);
     user.waitActive(QStringLiteral("Form3"));
     EXPECT_EQ(onGui([] {
-                  return kestrova::findCriterion(session().task, coreTextChecked(price))->worst;
+                  return kestrova::findCriterion(session().task, coreTextChecked(price))->best;
               }),
-              270000.0);
-    EXPECT_EQ(storedValue(price, QStringLiteral("Альфа Про 14")), 265000.0);
+              80000.0);
+    EXPECT_EQ(storedValue(price, QStringLiteral("Альфа Про 14")), 255000.0);
     EXPECT_EQ(storedValue(price, QStringLiteral("Бета Студио 16")), 230000.0);
 }
 
