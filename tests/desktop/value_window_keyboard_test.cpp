@@ -130,10 +130,9 @@ TEST_F(ValueWindowKeyboard, EnterInARangeFieldGivesTheValuesTheirFieldBack) {
     requireKeyboard(second, "Enter in «Наиболее желательное» gives the field back that had it");
     user.key(XK_Escape);
     user.waitActive(QStringLiteral("Form3"));
-    EXPECT_EQ(onGui([] {
-                  return kestrova::findCriterion(session().task, coreTextChecked(price))->best;
-              }),
-              80000.0);
+    EXPECT_EQ(
+        onGui([] { return kestrova::findCriterion(session().task, coreTextChecked(price))->best; }),
+        80000.0);
     EXPECT_EQ(storedValue(price, QStringLiteral("Альфа Про 14")), 255000.0);
     EXPECT_EQ(storedValue(price, QStringLiteral("Бета Студио 16")), 230000.0);
 }
@@ -159,11 +158,11 @@ TEST_F(ValueWindowKeyboard, EnterAfterTheCategoryRefusalChoosesNoCategory) {
         EXPECT_TRUE(waitUntil([&] { return hasKeyboard(box); }))
             << "the name box has the keyboard after the message\n  " << describeState();
     }
-    EXPECT_EQ(onGui([] {
-                  return kestrova::findCriterion(session().task, coreTextChecked(warranty))
-                      ->category;
-              }),
-              std::string())
+    EXPECT_EQ(
+        onGui([] {
+            return kestrova::findCriterion(session().task, coreTextChecked(warranty))->category;
+        }),
+        std::string())
         << "no category was chosen";
     user.key(XK_Escape);
     user.waitActive(QStringLiteral("Form3"));

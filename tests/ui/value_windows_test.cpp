@@ -59,8 +59,7 @@ struct Values {
         kestrova::ct category{cp(name), {}};
         auto tail = category.words.before_begin();
         for (const auto& [word, weight] : words)
-            tail =
-                category.words.insert_after(tail, {cp(word), static_cast<std::uint8_t>(weight)});
+            tail = category.words.insert_after(tail, {cp(word), static_cast<std::uint8_t>(weight)});
         session.task.ctList.push_front(category);
     }
     // The categories of the verbal tests.
