@@ -402,6 +402,7 @@ void CriteriaEditor::deleteCriteria() {
 }
 
 void CriteriaEditor::closeWindow() {
+    if (changeTimer_->isActive()) checkChanges(); // the last typing counts for the question
     if (applyButton_->isEnabled() &&
         dialogs().confirm(this, QStringLiteral("Применить изменения?"))) {
         applyChanges();
