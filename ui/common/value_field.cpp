@@ -54,6 +54,7 @@ void ValueField::setValue(double value) {
     // it longer still.
     setMaxLength(std::max<int>(typingLimit, shownText_.size()));
     setText(shownText_);
+    setCursorPosition(0); // a value wider than the field shows its leading digits
 }
 
 void ValueField::focusInEvent(QFocusEvent* event) {
