@@ -8,7 +8,9 @@
 #include "ui/weights/weights_window.h"
 #include "window_test.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -288,6 +290,37 @@ class CriteriaEditorTest : public QObject {
         QTest::mouseClick(control<QPushButton>(editor.form, "BitBtn6"), Qt::LeftButton);
         QCOMPARE(shownWhileOpen, QStringList(3, QString()));
         QCOMPARE(editor.grid->item(0, 2)->text(), QString());
+    }
+
+    // Enter in a name being typed keeps the name and moves on to the type box, closing the
+    // in-place editor once (a second close would be reported by Qt as an editor the table does
+    // not know); Ctrl+A while typing adds a row, as it does outside a cell.
+    void enterAndCtrlAWhileANameIsTypedKeepTheName() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+        ScriptedDialogs::install();
+        Editor editor({{QStringLiteral("Цена"), QStringLiteral("Ч"), QStringLiteral("50")}});
+        QVERIFY(QTest::qWaitForWindowActive(editor.form));
+        const auto typeName = [&](const QString& name) {
+            editor.grid->editItem(editor.grid->item(editor.grid->currentRow(), 0));
+            auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(line);
+            line->selectAll();
+            QTest::keyClicks(line, name);
+        };
+        typeName(QStringLiteral("Ves"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(editor.typeBox->hasFocus());
+        QCOMPARE(editor.grid->currentColumn(), 1);
+        QCOMPARE(editor.session.task.criteria.cell(1, 0), std::string("Ves"));
+        QTest::qWait(20); // a late second close would come now
+
+        QTest::keyClick(editor.typeBox, Qt::Key_Left);
+        typeName(QStringLiteral("Srok"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(editor.grid->rowCount(), 2);
+        QCOMPARE(editor.grid->currentRow(), 1);
+        QCOMPARE(editor.session.task.criteria.cell(1, 0), std::string("Srok"));
+        QTRY_VERIFY(editor.apply->isEnabled());
     }
 };
 

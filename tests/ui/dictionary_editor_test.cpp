@@ -63,16 +63,23 @@ class DictionaryEditorTest : public QObject {
             list->setCurrentItem(found.first());
         }
         QTableWidget* grid() const { return control<QTableWidget>(&editor, "StringGrid1"); }
-        // Types into a cell as a user would: the cell's line edit, key by key (Latin keys).
-        void type(int row, int col, const QString& keys) const {
+        // Opens a cell for typing and types into its line edit as a user would, key by key
+        // (Latin keys), after the text; gives the line edit, null when none opened.
+        QLineEdit* typeInto(int row, int col, const QString& keys) const {
             grid()->setCurrentCell(row, col);
-            grid()->editItem(grid()->item(row, col));
+            grid()->edit(grid()->model()->index(row, col));
             QLineEdit* cellEditor = nullptr; // closed editors are hidden until they go
             for (QLineEdit* line : grid()->viewport()->findChildren<QLineEdit*>())
                 if (line->isVisible()) cellEditor = line;
-            QVERIFY(cellEditor);
+            if (!cellEditor) return nullptr;
             QTest::keyClick(cellEditor, Qt::Key_End); // type after the text, not over it
             QTest::keyClicks(cellEditor, keys);
+            return cellEditor;
+        }
+        // Types into a cell and presses Enter.
+        void type(int row, int col, const QString& keys) const {
+            QLineEdit* cellEditor = typeInto(row, col, keys);
+            QVERIFY(cellEditor);
             QTest::keyClick(cellEditor, Qt::Key_Return);
             QCoreApplication::processEvents();
         }
@@ -152,6 +159,26 @@ class DictionaryEditorTest : public QObject {
                  (QStringList{QStringLiteral("Вы не можете использовать * в названии"),
                               QStringLiteral("Вы можете вводить только цифры"),
                               QStringLiteral("Вес критерия должен быть 0-100")}));
+    }
+
+    // While a word is typed, Ctrl+A ("Добавить") adds a row and keeps the word, and one Esc
+    // ends the edit (the grid's Esc is "&Отмена").
+    void ctrlAWhileAWordIsTypedAddsARowAndOneEscEndsTheEdit() {
+        Program p;
+        p.run([&] {
+            QVERIFY(QTest::qWaitForWindowActive(&p.editor)); // shortcuts work in the active window
+            p.click("BitBtn2");
+            QLineEdit* word = p.typeInto(0, 0, QStringLiteral("Blue"));
+            QVERIFY(word);
+            QTest::keyClick(word, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(p.grid()->rowCount(), 2);
+            QCOMPARE(p.grid()->currentRow(), 1);
+            QCOMPARE(p.grid()->item(0, 0)->text(), QStringLiteral("Blue"));
+            word = p.typeInto(1, 0, QStringLiteral("Red"));
+            QVERIFY(word);
+            QTest::keyClick(word, Qt::Key_Escape);
+            QVERIFY(!p.editing());
+        });
     }
 
     void aNewCategoryWithOnlyANameEndsTheEditWithoutSaving() {

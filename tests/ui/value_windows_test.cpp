@@ -160,6 +160,53 @@ class ValueWindowsTest : public QObject {
         QVERIFY(script.scriptDone());
     }
 
+    // Values longer than the 12 characters a user may type (an imported value, the range's
+    // extreme end) are shown whole, and a click in and out of their fields and closing store
+    // them unchanged; typing still stops at 12 characters.
+    void longStoredValuesAreShownWholeAndSurviveAClickInAndOut() {
+        ScriptedDialogs& script = ScriptedDialogs::install();
+        Values values("Ч", {1234567.12345, -98765432.1234, 5});
+        values.criterion().best = 999999999999;
+        values.criterion().worst = -999999999999;
+        NumericValuesWindow* window = values.windows.numeric;
+        ValueRangeWindow* range = window->rangeWindow();
+        QStringList shown; // compared once the window has closed, so a failure cannot hang it
+        QString typed;
+        bool switched = false; // into the range window and back
+        values.open([&] {
+            auto* first = control<ValueField>(window, "Cur0");
+            auto* second = control<ValueField>(window, "Cur1");
+            auto* third = control<ValueField>(window, "Cur2");
+            auto* best = control<ValueField>(range, "CurrencyEdit1");
+            auto* worst = control<ValueField>(range, "CurrencyEdit2");
+            shown = {first->text(), second->text(), worst->text()};
+            for (ValueField* field : {first, second, third})
+                field->setFocus(Qt::MouseFocusReason);
+            range->activateWindow();
+            switched = QTest::qWaitForWindowActive(range);
+            for (ValueField* field : {worst, best})
+                field->setFocus(Qt::MouseFocusReason);
+            window->activateWindow(); // leaving the range window applies it
+            switched = QTest::qWaitForWindowActive(window) && switched;
+            third->setFocus(Qt::MouseFocusReason);
+            third->selectAll();
+            QTest::keyClicks(third, QStringLiteral("1234567890123"));
+            typed = third->text();
+            QTest::mouseClick(control<QPushButton>(window, "BitBtn1"), Qt::LeftButton);
+        });
+        QVERIFY(switched);
+        QCOMPARE(shown,
+                 QStringList({QStringLiteral("1234567,12345"), QStringLiteral("-98765432,1234"),
+                              QStringLiteral("-999999999999")}));
+        QCOMPARE(typed, QStringLiteral("123456789012"));
+        QCOMPARE(values.value('A'), 1234567.12345);
+        QCOMPARE(values.value('B'), -98765432.1234);
+        QCOMPARE(values.value('C'), 123456789012.0);
+        QCOMPARE(values.criterion().worst, -999999999999.0);
+        QCOMPARE(values.criterion().best, 999999999999.0);
+        QVERIFY(script.scriptDone());
+    }
+
     void narrowingTheRangeAsksAndYesSendsOutsideValuesToTheLeastDesirable() {
         ScriptedDialogs& script = ScriptedDialogs::install();
         Values values("Ч", {10, 50, 90});

@@ -8,9 +8,12 @@
 #include <QRegularExpression>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double fieldLimit = 999999999999.0;
+constexpr int typingLimit = 12; // characters
 
 class NumberValidator : public QValidator {
   public:
@@ -31,7 +34,7 @@ bool movesBetweenControls(Qt::FocusReason reason) {
 } // namespace
 
 ValueField::ValueField(char separator, QWidget* parent) : QLineEdit(parent), separator_(separator) {
-    setMaxLength(12);
+    setMaxLength(typingLimit);
     setValidator(new NumberValidator(this));
     setAlignment(Qt::AlignLeft);
     QPalette silver = palette();
@@ -40,11 +43,18 @@ ValueField::ValueField(char separator, QWidget* parent) : QLineEdit(parent), sep
 }
 
 double ValueField::value() const {
+    if (text() == shownText_) return shownValue_;
     return kestrova::parseNumber(text().toStdString()).value_or(0.0);
 }
 
 void ValueField::setValue(double value) {
-    setText(qtText(kestrova::valueText(value, separator_)));
+    shownValue_ = value;
+    shownText_ = qtText(kestrova::valueText(value, separator_));
+    // The limit is for typing: a longer stored value is shown whole, and typing may not make
+    // it longer still.
+    setMaxLength(std::max<int>(typingLimit, shownText_.size()));
+    setText(shownText_);
+    setCursorPosition(0); // a value wider than the field shows its leading digits
 }
 
 void ValueField::focusInEvent(QFocusEvent* event) {

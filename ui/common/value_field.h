@@ -1,7 +1,9 @@
 #pragma once
-// The numeric field of the value windows: a real number with at most 5 decimal places, at most
-// 12 characters, between -999999999999 and 999999999999, shown as value text. It reports being
-// entered and left (moving between controls, not switching windows) and the keys Enter and Esc.
+// The numeric field of the value windows: a real number with at most 5 decimal places, typed in
+// at most 12 characters, between -999999999999 and 999999999999, shown as value text. A value
+// set to it is shown whole, however long its text, and reads back exactly as set until the user
+// changes the text. It reports being entered and left (moving between controls, not switching
+// windows) and the keys Enter and Esc.
 
 #include <QLineEdit>
 
@@ -25,4 +27,6 @@ class ValueField : public QLineEdit {
 
   private:
     char separator_;
+    double shownValue_ = 0; // the value last set, and the text it was shown as
+    QString shownText_;
 };

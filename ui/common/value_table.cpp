@@ -2,9 +2,37 @@
 
 #include "ui/common/qt_text.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QItemSelection>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+
+namespace {
+
+QAbstractItemView* tableOf(const QWidget* editor) {
+    for (QWidget* w = editor->parentWidget(); w; w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view;
+    return nullptr;
+}
+
+// Whether the key is the shortcut of an enabled action of the editor's table or window.
+bool isTableShortcut(QWidget* editor, const QKeyEvent* key) {
+    const QKeySequence pressed(key->keyCombination());
+    for (QWidget* w = editor; w; w = w->parentWidget()) {
+        for (const QAction* action : w->actions())
+            if (action->isEnabled() && action->shortcuts().contains(pressed)) return true;
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+
+bool leavesCell(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+} // namespace
 
 void showGrid(QTableWidget* widget, const kestrova::StringGrid& table, int firstRow) {
     const QSignalBlocker blocker(widget);
@@ -48,6 +76,31 @@ QWidget* LiveEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     connect(editor, &QLineEdit::textEdited, this,
             [this, row, column](const QString& text) { emit textEdited(row, column, text); });
     return editor;
+}
+
+bool handOnTableKeys(QAbstractItemDelegate* delegate, QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (!editor) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (!isTableShortcut(editor, static_cast<QKeyEvent*>(event))) return false;
+        event->ignore(); // the shortcut runs instead of the editor's own use of the key
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QAbstractItemView* table = tableOf(editor);
+    if (!leavesCell(key->key()) || !table) return false;
+    // The editor closes here, once: the table's own handling of the key moves the current cell,
+    // which must find no editor left to close.
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QKeyEvent handedOn(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+    QCoreApplication::sendEvent(table, &handedOn);
+    return true;
+}
+
+bool LiveEditDelegate::eventFilter(QObject* editor, QEvent* event) {
+    return handOnTableKeys(this, editor, event) || QStyledItemDelegate::eventFilter(editor, event);
 }
 
 void attachContextMenu(QTableWidget* widget, QMenu* menu,

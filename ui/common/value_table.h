@@ -48,6 +48,15 @@ EditorMenu makeEditorMenu(QWidget* owner);
 // The editors' change check: a real single-shot timer of 1 ms named "Timer1".
 QTimer* makeChangeTimer(QObject* owner);
 
+// What a cell's in-place editor does with the keys that belong to its table, for the eventFilter
+// of the table's delegate (true when the event was dealt with):
+// - Enter and Esc leave the cell, which keeps what was typed, as leaving it by a click does; the
+//   key then goes on to the table, whose window decides what it does (Esc closes the editor
+//   windows, asking to apply what changed).
+// - A shortcut of the table or of its window (Ctrl+A "Добавить") stays theirs while a cell is
+//   typed in; the line editor would take Ctrl+A as "select all".
+bool handOnTableKeys(QAbstractItemDelegate* delegate, QObject* editor, QEvent* event);
+
 // The in-place editor of the table editors.
 class LiveEditDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -55,6 +64,7 @@ class LiveEditDelegate : public QStyledItemDelegate {
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
   signals:
     // Every change of the editor's text, as typed.

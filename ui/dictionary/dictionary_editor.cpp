@@ -5,6 +5,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/readable_text.h"
+#include "ui/common/value_table.h"
 #include "ui/common/window_frame.h"
 #include "ui/session/dictionary_file_ops.h"
 #include "ui/session/session.h"
@@ -64,7 +65,7 @@ class CellTypingValidator : public Cp1251Validator {
 class TypedCellDelegate : public QStyledItemDelegate {
   public:
     TypedCellDelegate(QObject* window, std::function<void(QModelIndex, QString)> refuse)
-        : QStyledItemDelegate(window), window_(window), refuse_(std::move(refuse)) {}
+        : QStyledItemDelegate(window), refuse_(std::move(refuse)) {}
 
     // The editor most recently opened (null once it is gone).
     QLineEdit* lastEditor() const { return lastEditor_; }
@@ -81,7 +82,6 @@ class TypedCellDelegate : public QStyledItemDelegate {
                 refuse(refusedCell, message);
             },
             editor));
-        editor->installEventFilter(window_);
         lastEditor_ = editor;
         QAbstractItemModel* model = const_cast<QAbstractItemModel*>(index.model());
         const QPersistentModelIndex cell(index);
@@ -91,6 +91,12 @@ class TypedCellDelegate : public QStyledItemDelegate {
                          });
         return editor;
     }
+    // Enter and Esc leave the cell keeping its typing, then reach the grid (Enter moves on, Esc
+    // ends the edit); Ctrl+A and the other menu shortcuts work while a cell is typed in.
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        return handOnTableKeys(this, editor, event) ||
+               QStyledItemDelegate::eventFilter(editor, event);
+    }
     // The editor keeps its cursor unless the window changed the text (a refused character).
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         auto* line = qobject_cast<QLineEdit*>(editor);
@@ -99,7 +105,6 @@ class TypedCellDelegate : public QStyledItemDelegate {
     }
 
   private:
-    QObject* window_;
     std::function<void(QModelIndex, QString)> refuse_;
     mutable QPointer<QLineEdit> lastEditor_;
 };
@@ -324,14 +329,9 @@ bool DictionaryEditor::eventFilter(QObject* watched, QEvent* event) {
             wordsTable_->setFocus();
             return true;
         }
+        // Enter in a cell's line edit reaches the grid here once the cell has been committed.
         if (enter && watched == wordsTable_) {
             advanceFromCell();
-            return true;
-        }
-        // Enter in a cell's line edit: the cell is committed first, then the move follows.
-        if (enter && watched->parent() == wordsTable_->viewport()) {
-            QMetaObject::invokeMethod(this, &DictionaryEditor::advanceFromCell,
-                                      Qt::QueuedConnection);
             return true;
         }
     }

@@ -177,6 +177,7 @@ void AlternativesEditor::deleteAlternatives() {
 }
 
 void AlternativesEditor::closeWindow() {
+    if (changeTimer_->isActive()) checkChanges(); // the last typing counts for the question
     if (applyButton_->isEnabled() &&
         dialogs().confirm(this, QStringLiteral("Применить изменения?"))) {
         applyChanges();
@@ -205,7 +206,7 @@ bool AlternativesEditor::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(this, &AlternativesEditor::closeWindow, Qt::QueuedConnection);
         return true;
     case Qt::Key_Insert:
-        // Keys reach the table only while no cell is being edited.
+        // Insert reaches the table only while no cell is being edited.
         growSelectionByOneRow(alternativesTable_);
         return true;
     default:

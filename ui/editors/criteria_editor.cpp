@@ -140,7 +140,10 @@ void CriteriaEditor::buildTable() {
                      });
     connect(criteriaTable_, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { followCurrentCell(row, column); });
-    // A double-click in the type column, where nothing is edited in place, opens the values.
+    // A double-click opens the values of the row's criterion and nothing else: it does not
+    // open the name or weight cell for typing (typing, or F2, does).
+    criteriaTable_->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed);
     connect(criteriaTable_, &QTableWidget::cellDoubleClicked, this, [this] { openValues(); });
     connect(criteriaTable_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { placeTypeBox(); });
@@ -399,6 +402,7 @@ void CriteriaEditor::deleteCriteria() {
 }
 
 void CriteriaEditor::closeWindow() {
+    if (changeTimer_->isActive()) checkChanges(); // the last typing counts for the question
     if (applyButton_->isEnabled() &&
         dialogs().confirm(this, QStringLiteral("Применить изменения?"))) {
         applyChanges();

@@ -19,9 +19,9 @@ inline constexpr int editorPanelHeight = 70;
 void setUpEditorWindow(QWidget* window, const QString& title, QSize minimum, QSize first);
 
 // Makes `table` an editor's table: silver, without row numbers, 18-pixel rows, a contiguous
-// selection, typing starts an edit, and `delegate` its in-place editor. Every change of a cell,
-// typed, set, or given up with Esc (the cell then reads as before the edit), reaches `changed`
-// with the cell's widget row and column and its text.
+// selection, typing (or a double-click) starts an edit, and `delegate` its in-place editor.
+// Every change of a cell, typed, set, or left by closing its editor, reaches `changed` with the
+// cell's widget row and column and its text.
 void setUpEditorTable(QTableWidget* table, LiveEditDelegate* delegate,
                       const std::function<void(int row, int column, const QString& text)>& changed);
 
