@@ -1,11 +1,6 @@
 // A companion stays directly above its own window whatever opens over that window: a message
 // box of the window, or a window opened from the companion. Only the box (or that window) may
 // stand above the companion; the window the pair was opened from never does.
-//
-// A fault the program still has: when a box or a window opens over a window with a companion,
-// openbox raises it together with the windows it belongs to (the criteria editor among them)
-// and leaves the companion under the criteria editor; raising the companion again once the box
-// is shown and active did not bring it back. The tests stay disabled until that is mended.
 
 #include "common_steps.h"
 
@@ -19,12 +14,10 @@ namespace {
 
 class Stacking : public DesktopTest {};
 
-const StartingTask
-    rangeStart("Stacking.DISABLED_RangeWindowStaysAboveTheEditorWhileABoxOfItsWindowIsOpen",
-               threeCriteria);
-const StartingTask
-    pickerStart("Stacking.DISABLED_PreferencePickerStaysAboveTheEditorWhileABoxIsOpen",
-                threeCriteria);
+const StartingTask rangeStart("Stacking.RangeWindowStaysAboveTheEditorWhileABoxOfItsWindowIsOpen",
+                              threeCriteria);
+const StartingTask pickerStart("Stacking.PreferencePickerStaysAboveTheEditorWhileABoxIsOpen",
+                               threeCriteria);
 
 // Records a failure unless, at each corner of the companion, the X server shows the companion or
 // one of the windows allowed over it.
@@ -48,7 +41,7 @@ void expectCompanionInSight(User& user, const QPointer<QWidget>& companion,
 
 // "Значение вне диапазона" over the numeric values: the range window stays above the values
 // window and the criteria editor.
-TEST_F(Stacking, DISABLED_RangeWindowStaysAboveTheEditorWhileABoxOfItsWindowIsOpen) {
+TEST_F(Stacking, RangeWindowStaysAboveTheEditorWhileABoxOfItsWindowIsOpen) {
     openValuesOf(user, QStringLiteral("Цена"));
     user.waitActive(QStringLiteral("Form6"));
     const QPointer<QWidget> range = user.window(QStringLiteral("Form7"));
@@ -64,7 +57,7 @@ TEST_F(Stacking, DISABLED_RangeWindowStaysAboveTheEditorWhileABoxOfItsWindowIsOp
 
 // A box of the comparison window ("Вычислить веса" on an empty matrix): the picker stays above
 // the comparison window and the criteria editor.
-TEST_F(Stacking, DISABLED_PreferencePickerStaysAboveTheEditorWhileABoxIsOpen) {
+TEST_F(Stacking, PreferencePickerStaysAboveTheEditorWhileABoxIsOpen) {
     openCriteriaEditor(user);
     user.click(user.control(QStringLiteral("Form3"), QStringLiteral("BitBtn6")));
     user.waitActive(QStringLiteral("Form16"));
@@ -79,7 +72,7 @@ TEST_F(Stacking, DISABLED_PreferencePickerStaysAboveTheEditorWhileABoxIsOpen) {
 
 // The dictionary editor opened from the category picker's "&Словарь": the picker stays above
 // the verbal values window and the criteria editor, under the dictionary editor.
-TEST_F(Stacking, DISABLED_CategoryPickerStaysAboveTheEditorWhileTheDictionaryEditorIsOpen) {
+TEST_F(Stacking, CategoryPickerStaysAboveTheEditorWhileTheDictionaryEditorIsOpen) {
     openValuesOf(user, QStringLiteral("Надёжность поставщика"));
     user.waitActive(QStringLiteral("Form8"));
     const QPointer<QWidget> picker = user.window(QStringLiteral("Form9"));

@@ -1,6 +1,7 @@
 #include "ui/common/dialogs.h"
 
 #include "ui/common/keyboard_return.h"
+#include "ui/common/window_stacking.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -54,6 +55,7 @@ bool box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QS
         message.setEscapeButton(no);
     }
     centreWithoutParent(message, parent);
+    standAboveCompanion(&message);
     runOverWindows([&] { return message.exec(); });
     return !question || message.clickedButton() == yes;
 }
@@ -147,6 +149,7 @@ class QtDialogService : public DialogService {
     }
     QString saveFile(QWidget* parent, SaveFileRequest& request) override {
         SaveDialog dialog(parent, request);
+        standAboveCompanion(&dialog);
         if (runOverWindows([&] { return dialog.exec(); }) != QDialog::Accepted) return QString();
         request.fileType = dialog.selectedNameFilter();
         return dialog.selectedFiles().value(0);

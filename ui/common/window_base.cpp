@@ -1,5 +1,7 @@
 #include "ui/common/window_base.h"
 
+#include "ui/common/window_stacking.h"
+
 #include <QKeyEvent>
 
 KestrovaWindow::KestrovaWindow(Session& session, QWidget* parent)
@@ -12,6 +14,7 @@ void KestrovaWindow::setVisible(bool visible) {
         noteWindowOpening();
         keyboardReturn_ = KeyboardReturn();
         if (keyboardReturn_.window() == this) keyboardReturn_ = KeyboardReturn(nullptr, nullptr);
+        standAboveCompanion(this);
     }
     QDialog::setVisible(visible);
     if (closing && !isCompanion()) keyboardReturn_.giveBack();
