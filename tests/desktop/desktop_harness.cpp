@@ -336,6 +336,47 @@ QString User::windowOnTopAt(const QPoint& global) {
     });
 }
 
+namespace {
+
+unsigned long windowIdOf(const QPointer<QWidget>& widget) {
+    return onGui([&] {
+        return widget ? static_cast<unsigned long>(widget->window()->internalWinId()) : 0UL;
+    });
+}
+
+} // namespace
+
+User::WindowManagerView User::windowManagerView(const QPointer<QWidget>& widget) {
+    const unsigned long id = windowIdOf(widget);
+    DESKTOP_REQUIRE(id != 0, "the widget has no window on the X server");
+    constexpr unsigned long all = 1, minimiseFunction = 8, maximiseFunction = 16;
+    constexpr unsigned long minimiseButton = 32, maximiseButton = 64;
+    unsigned long functions = 0, decorations = 0;
+    input_.motifHints(id, functions, decorations);
+    WindowManagerView view;
+    view.asksMinimise =
+        (functions & (all | minimiseFunction)) || (decorations & (all | minimiseButton));
+    view.asksMaximise =
+        (functions & (all | maximiseFunction)) || (decorations & (all | maximiseButton));
+    const std::vector<std::string> offered = input_.allowedActions(id);
+    view.offersMaximise = false;
+    for (const std::string& action : offered)
+        if (action.rfind("_NET_WM_ACTION_MAXIMIZE", 0) == 0) view.offersMaximise = true;
+    return view;
+}
+
+void User::minimise(const QPointer<QWidget>& widget) {
+    const unsigned long id = windowIdOf(widget);
+    DESKTOP_REQUIRE(id != 0, "the widget has no window on the X server");
+    step("minimise " + onGui([&] { return describe(widget); }) + " through the window manager");
+    input_.iconify(id);
+}
+
+bool User::seesWindow(const QPointer<QWidget>& widget) {
+    const unsigned long id = windowIdOf(widget);
+    return id != 0 && input_.isViewable(id);
+}
+
 void User::movePointer(const QPoint& global) {
     step("move the pointer to (" + std::to_string(global.x()) + "," + std::to_string(global.y()) +
          ")");

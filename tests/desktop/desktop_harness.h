@@ -82,6 +82,12 @@ struct StartingTask {
     StartingTask(const char* test, kestrova::Task (*make)());
 };
 
+// Registers a test (Suite.Name) whose program is given a task file that does not exist on its
+// command line: its start-up shows "Файл … не найден" before the main window.
+struct StartingWithAMissingFile {
+    explicit StartingWithAMissingFile(const char* test);
+};
+
 // The person at the desk.
 class User {
   public:
@@ -102,6 +108,16 @@ class User {
     // The object name of the program's window the X server shows on top at a point of the
     // screen ("" when none of the program's windows is there; a message box's class name).
     QString windowOnTopAt(const QPoint& global);
+    // What the window manager is asked for and offers for the widget's window.
+    struct WindowManagerView {
+        bool asksMinimise = true, asksMaximise = true; // _MOTIF_WM_HINTS functions or buttons
+        bool offersMaximise = true;                    // _NET_WM_ALLOWED_ACTIONS
+    };
+    WindowManagerView windowManagerView(const QPointer<QWidget>& widget);
+    // Minimises the widget's window through the window manager, as its window menu does.
+    void minimise(const QPointer<QWidget>& widget);
+    // Whether the X server shows the widget's window (mapped, not minimised).
+    bool seesWindow(const QPointer<QWidget>& widget);
     // Moves the pointer to a point of the screen without clicking.
     void movePointer(const QPoint& global);
 

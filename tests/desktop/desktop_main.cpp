@@ -33,6 +33,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -182,6 +183,11 @@ std::map<std::string, kestrova::Task (*)()>& startingTasks() {
     return tasks;
 }
 
+std::set<std::string>& testsStartingWithAMissingFile() {
+    static std::set<std::string> tests;
+    return tests;
+}
+
 // The task text the running test starts with: its own, or the example's.
 std::string startingText(const std::string& test) {
     const auto own = startingTasks().find(test);
@@ -202,6 +208,12 @@ bool startProgramWithTask(Program& p, const std::string& test) {
         return false;
     }
     const QString task = p.home.path() + QStringLiteral("/task.lyr");
+    if (testsStartingWithAMissingFile().count(test)) {
+        startProgram(*p.session, p.windows, {task}); // its box shows before the main window
+        p.main.reset(p.windows.mainWindow);
+        p.main->showMaximized();
+        return true;
+    }
     if (!kestrova::writeSealedText(*p.session->cryptLib(), nativePath(task), startingText(test))
              .ok()) {
         std::fprintf(stderr, "cannot seal the example task into %s\n", task.toUtf8().constData());
@@ -322,6 +334,10 @@ ProgramWindows& windows() {
 
 StartingTask::StartingTask(const char* test, kestrova::Task (*make)()) {
     startingTasks()[test] = make;
+}
+
+StartingWithAMissingFile::StartingWithAMissingFile(const char* test) {
+    testsStartingWithAMissingFile().insert(test);
 }
 
 void step(const std::string& what) {

@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -186,6 +187,51 @@ bool XTestInput::isViewable(unsigned long window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display_, window, &attributes) &&
            attributes.map_state == IsViewable;
+}
+
+std::vector<std::string> XTestInput::allowedActions(unsigned long window) {
+    std::vector<std::string> names;
+    const Atom property = XInternAtom(display_, "_NET_WM_ALLOWED_ACTIONS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, property, 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            if (char* name = XGetAtomName(display_, atoms[i])) {
+                names.emplace_back(name);
+                XFree(name);
+            }
+    }
+    if (data) XFree(data);
+    return names;
+}
+
+void XTestInput::motifHints(unsigned long window, unsigned long& functions,
+                            unsigned long& decorations) {
+    constexpr unsigned long all = 1, functionsGiven = 1, decorationsGiven = 2;
+    functions = decorations = all;
+    const Atom property = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, property, 0, 5, False, AnyPropertyType, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data && format == 32 && count >= 3) {
+        const auto* hints = reinterpret_cast<const unsigned long*>(data);
+        if (hints[0] & functionsGiven) functions = hints[1];
+        if (hints[0] & decorationsGiven) decorations = hints[2];
+    }
+    if (data) XFree(data);
+}
+
+void XTestInput::iconify(unsigned long window) {
+    XIconifyWindow(display_, window, DefaultScreen(display_));
+    sync();
 }
 
 } // namespace desktop

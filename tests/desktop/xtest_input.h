@@ -47,6 +47,13 @@ class XTestInput {
     unsigned long activeWindow();
     // Whether the X server has the window mapped and all its ancestors too (it can be seen).
     bool isViewable(unsigned long window);
+    // The actions the window manager offers for a window (_NET_WM_ALLOWED_ACTIONS), by name.
+    std::vector<std::string> allowedActions(unsigned long window);
+    // What the window asks the window manager for through _MOTIF_WM_HINTS: the functions and
+    // the decorations it allows (all of them when it says nothing).
+    void motifHints(unsigned long window, unsigned long& functions, unsigned long& decorations);
+    // Asks the window manager to minimise the window, as its window menu does.
+    void iconify(unsigned long window);
 
   private:
     struct KeyChoice {

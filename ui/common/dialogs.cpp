@@ -1,6 +1,7 @@
 #include "ui/common/dialogs.h"
 
 #include "ui/common/keyboard_return.h"
+#include "ui/common/window_frame.h"
 #include "ui/common/window_stacking.h"
 
 #include <QDir>
@@ -39,9 +40,21 @@ void centreWithoutParent(QMessageBox& message, const QWidget* parent) {
     message.move(frame.topLeft());
 }
 
+// A message box that comes back at once when the window manager minimises it.
+class MessageBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QMessageBox::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange) undoMinimising(this);
+    }
+};
+
 bool box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
          bool question) {
-    QMessageBox message(icon, title, text, QMessageBox::NoButton, parent);
+    MessageBox message(icon, title, text, QMessageBox::NoButton, parent);
     // A fixed box: a close box only, no minimise or maximise.
     message.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);

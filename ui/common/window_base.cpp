@@ -1,5 +1,6 @@
 #include "ui/common/window_base.h"
 
+#include "ui/common/window_frame.h"
 #include "ui/common/window_stacking.h"
 
 #include <QKeyEvent>
@@ -18,6 +19,11 @@ void KestrovaWindow::setVisible(bool visible) {
     }
     QDialog::setVisible(visible);
     if (closing && !isCompanion()) keyboardReturn_.giveBack();
+}
+
+void KestrovaWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) undoMinimising(this);
 }
 
 bool KestrovaWindow::closeLaterOnEscape(QKeyEvent* event) {

@@ -37,6 +37,8 @@ class KestrovaWindow : public QDialog {
     // Esc without modifiers: the window closes as by its cancel button once the key's own
     // handling has ended (closing may ask a question). True when the key was taken.
     bool closeLaterOnEscape(QKeyEvent* event);
+    // A fixed window comes back at once when the window manager minimises it.
+    void changeEvent(QEvent* event) override;
 
     Session& session_;
 

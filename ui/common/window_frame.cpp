@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -18,6 +20,20 @@ void setFixedDialogFrame(QWidget* window, int clientWidth, int clientHeight) {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window->setFixedSize(clientWidth, clientHeight);
+}
+
+bool refusesMinimising(const QWidget* window) {
+    return window->minimumSize() == window->maximumSize() &&
+           !window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+}
+
+void undoMinimising(QWidget* window) {
+    if (!window->isMinimized() || !refusesMinimising(window)) return;
+    QPointer<QWidget> shown(window);
+    QTimer::singleShot(0, window, [shown] {
+        if (shown && shown->isMinimized())
+            shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
+    });
 }
 
 void centreOnScreen(QWidget* window, const QWidget* companion) {

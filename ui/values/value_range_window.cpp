@@ -14,7 +14,9 @@ ValueRangeWindow::ValueRangeWindow(Session& session, NumericValuesWindow& numeri
     : KestrovaWindow(session, &numeric), numeric_(numeric) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Диапазон значений"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Its close box, and no minimise or maximise.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(212, 99);
     addTitle(this, QStringLiteral("Наиболее желательное"), QRect(8, 4, 196, 18));
     addTitle(this, QStringLiteral("Наименее желательное"), QRect(8, 50, 196, 18));
