@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #include <X11/keysym.h>
@@ -61,8 +62,13 @@ TEST_F(WindowManager, FixedWindowsOfferNoMinimiseOrMaximiseAndComeBackWhenMinimi
         onGui([] { return QPointer<QWidget>(QApplication::activeModalWidget()); });
     expectFixed(user, box);
     expectBackAfterMinimising(user, box, {editor, values, range, box});
-    user.waitActive(QString()); // the box, back, has the keyboard again (it has no name)
-    user.answerMessage();
+    // Back, the box is answered by its button, as a person does who sees it again.
+    const QPointer<QWidget> ok = onGui([&] {
+        return QPointer<QWidget>(box ? box->findChild<QPushButton*>() : nullptr);
+    });
+    user.click(ok);
+    DESKTOP_REQUIRE(waitUntil([&] { return !box || !box->isVisible(); }),
+                    "«OK» closes the box that came back");
     user.waitActive(QStringLiteral("Form6"));
 }
 
