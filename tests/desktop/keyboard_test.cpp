@@ -66,6 +66,23 @@ TEST_F(Keyboard, EveryWindowOpenedFromTheMenusTakesTheKeysAndGivesThemBack) {
         user.waitActive(QStringLiteral("Form1"));
     }
 
+    // Данные → Оценка → По критериям: the Pareto set first, its Esc shows the results, whose
+    // Esc gives the main window the keys back.
+    user.key(XK_Cyrillic_de, Alt);
+    user.key(XK_Cyrillic_tse);
+    user.key(XK_Cyrillic_ka);
+    user.waitActive(QStringLiteral("Form14"));
+    user.key(XK_Escape);
+    user.waitActive(QStringLiteral("Form11"));
+    user.key(XK_Escape);
+    user.waitActive(QStringLiteral("Form1"));
+
+    // Alt+X asks "Выйти из программы?"; «Нет» by its underlined letter keeps the program.
+    user.key(XK_x, Alt);
+    EXPECT_EQ(user.waitForMessage(), QStringLiteral("Выйти из программы?"));
+    user.answerMessage(XK_Cyrillic_en);
+    user.waitActive(QStringLiteral("Form1"));
+
     // F10 opens the menu bar, as on every desktop.
     user.key(XK_F10);
     DESKTOP_REQUIRE(waitUntil([] {
