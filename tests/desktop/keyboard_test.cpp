@@ -17,9 +17,6 @@ namespace {
 
 class Keyboard : public DesktopTest {};
 
-const StartingTask pickerStart("Keyboard.EscInThePickerGivesTheCriteriaEditorTheKeyboard",
-                               threeCriteria);
-
 // The object name of the control that has the focus in the active window, "" when none.
 QString focusName() {
     return onGui([] {
@@ -93,25 +90,6 @@ TEST_F(Keyboard, EveryWindowOpenedFromTheMenusTakesTheKeysAndGivesThemBack) {
     user.key(XK_Escape);
     user.key(XK_Escape);
     user.waitActive(QStringLiteral("Form1"));
-}
-
-// Esc in the preference picker closes the comparison window as its «Закрыть» does; the
-// criteria editor it was opened from gets the keys back, on its table with the weights current.
-TEST_F(Keyboard, EscInThePickerGivesTheCriteriaEditorTheKeyboard) {
-    openCriteriaEditor(user);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        user.click(user.control(QStringLiteral("Form3"), QStringLiteral("BitBtn6")));
-        user.waitActive(QStringLiteral("Form16"));
-        const auto matrix = user.control(QStringLiteral("Form16"), QStringLiteral("StringGrid1"));
-        const auto scale = user.control(QStringLiteral("Form17"), QStringLiteral("StringGrid1"));
-        user.clickCell(matrix, 0, 1);
-        user.key(XK_Return);
-        DESKTOP_REQUIRE(waitUntil([&] { return hasKeyboard(scale); }),
-                        "Enter on a cell above the diagonal gives the picker the keyboard");
-        user.key(XK_Escape);
-        expectKeyboardOn(user, QStringLiteral("Form3"), QStringLiteral("StringGrid1"));
-    }
 }
 
 // Save As over the task's own file: after «Да» to the question about replacing it, the main

@@ -30,6 +30,15 @@ std::pair<int, int> currentCell(const QPointer<QWidget>& view) {
     });
 }
 
+// Closed, the comparison window gives the criteria editor the keys back, on its table with the
+// weights current.
+void expectCriteriaTableHasTheKeyboard(User& user) {
+    user.waitActive(QStringLiteral("Form3"));
+    const auto table = user.control(QStringLiteral("Form3"), QStringLiteral("StringGrid1"));
+    DESKTOP_REQUIRE(waitUntil([&] { return hasKeyboard(table); }),
+                    "the criteria table has the keyboard after the comparison window closes");
+}
+
 // Moves the picker's current row to `row` with the arrow keys, as a person looking at it does.
 void arrowTo(User& user, const QPointer<QWidget>& scale, int row) {
     for (int presses = 0;; ++presses) {
@@ -110,14 +119,19 @@ TEST_F(WeightsWindow, KeyboardGoesBackToTheMatrixAndEscInThePickerCloses) {
     const auto matrix = user.control(QStringLiteral("Form16"), QStringLiteral("StringGrid1"));
     const auto scale = user.control(QStringLiteral("Form17"), QStringLiteral("StringGrid1"));
 
-    user.clickCell(matrix, 0, 1);
-    user.key(XK_Return);
-    DESKTOP_REQUIRE(waitUntil([&] { return hasKeyboard(scale); }),
-                    "Enter on a cell above the diagonal gives the picker the keyboard");
-    user.key(XK_Escape);
-    DESKTOP_REQUIRE(waitUntil([&] { return !weights->isVisible(); }),
-                    "Esc in the picker closes the unchanged window without a question");
-    openWeights();
+    // Twice: the window manager gave the keyboard to no window after the second time.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("Esc in the picker, round " + std::to_string(round));
+        user.clickCell(matrix, 0, 1);
+        user.key(XK_Return);
+        DESKTOP_REQUIRE(waitUntil([&] { return hasKeyboard(scale); }),
+                        "Enter on a cell above the diagonal gives the picker the keyboard");
+        user.key(XK_Escape);
+        DESKTOP_REQUIRE(waitUntil([&] { return !weights->isVisible(); }),
+                        "Esc in the picker closes the unchanged window without a question");
+        expectCriteriaTableHasTheKeyboard(user); // for the window manager too, not only for Qt
+        openWeights();
+    }
 
     struct Choice {
         unsigned long move; // the key that reaches the cell from the one before; 0: clicked
@@ -162,6 +176,7 @@ TEST_F(WeightsWindow, KeyboardGoesBackToTheMatrixAndEscInThePickerCloses) {
     user.answerMessage();
     DESKTOP_REQUIRE(waitUntil([&] { return !weights->isVisible(); }),
                     "the window closes after the weights are computed");
+    expectCriteriaTableHasTheKeyboard(user);
     const auto criteriaTable = user.control(QStringLiteral("Form3"), QStringLiteral("StringGrid1"));
     EXPECT_EQ(cellText(criteriaTable, 0, kestrova::critWeightCol), QStringLiteral("64"));
     EXPECT_EQ(cellText(criteriaTable, 1, kestrova::critWeightCol), QStringLiteral("26"));

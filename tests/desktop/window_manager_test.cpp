@@ -63,9 +63,8 @@ TEST_F(WindowManager, FixedWindowsOfferNoMinimiseOrMaximiseAndComeBackWhenMinimi
     expectFixed(user, box);
     expectBackAfterMinimising(user, box, {editor, values, range, box});
     // Back, the box is answered by its button, as a person does who sees it again.
-    const QPointer<QWidget> ok = onGui([&] {
-        return QPointer<QWidget>(box ? box->findChild<QPushButton*>() : nullptr);
-    });
+    const QPointer<QWidget> ok =
+        onGui([&] { return QPointer<QWidget>(box ? box->findChild<QPushButton*>() : nullptr); });
     user.click(ok);
     DESKTOP_REQUIRE(waitUntil([&] { return !box || !box->isVisible(); }),
                     "«OK» closes the box that came back");

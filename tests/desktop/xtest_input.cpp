@@ -169,18 +169,9 @@ bool XTestInput::frameOf(unsigned long window, int& x, int& y, int& width, int& 
 }
 
 unsigned long XTestInput::activeWindow() {
-    const Atom property = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    unsigned long active = 0;
-    if (XGetWindowProperty(display_, DefaultRootWindow(display_), property, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &remaining, &data) == Success &&
-        data && count == 1 && format == 32)
-        active = *reinterpret_cast<unsigned long*>(data);
-    if (data) XFree(data);
-    return active;
+    const std::vector<unsigned long> active =
+        property(DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
+    return active.size() == 1 ? active.front() : 0;
 }
 
 bool XTestInput::isViewable(unsigned long window) {
@@ -191,22 +182,11 @@ bool XTestInput::isViewable(unsigned long window) {
 
 std::vector<std::string> XTestInput::allowedActions(unsigned long window) {
     std::vector<std::string> names;
-    const Atom property = XInternAtom(display_, "_NET_WM_ALLOWED_ACTIONS", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, property, 0, 64, False, XA_ATOM, &type, &format,
-                           &count, &remaining, &data) == Success &&
-        data && format == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i)
-            if (char* name = XGetAtomName(display_, atoms[i])) {
-                names.emplace_back(name);
-                XFree(name);
-            }
-    }
-    if (data) XFree(data);
+    for (unsigned long atom : property(window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM, 64))
+        if (char* name = XGetAtomName(display_, atom)) {
+            names.emplace_back(name);
+            XFree(name);
+        }
     return names;
 }
 
@@ -214,19 +194,29 @@ void XTestInput::motifHints(unsigned long window, unsigned long& functions,
                             unsigned long& decorations) {
     constexpr unsigned long all = 1, functionsGiven = 1, decorationsGiven = 2;
     functions = decorations = all;
-    const Atom property = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
-    Atom type = None;
+    const std::vector<unsigned long> hints =
+        property(window, "_MOTIF_WM_HINTS", AnyPropertyType, 5);
+    if (hints.size() < 3) return;
+    if (hints[0] & functionsGiven) functions = hints[1];
+    if (hints[0] & decorationsGiven) decorations = hints[2];
+}
+
+std::vector<unsigned long> XTestInput::property(unsigned long window, const char* name,
+                                                unsigned long type, long length) {
+    std::vector<unsigned long> values;
+    Atom actualType = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, property, 0, 5, False, AnyPropertyType, &type, &format,
-                           &count, &remaining, &data) == Success &&
-        data && format == 32 && count >= 3) {
-        const auto* hints = reinterpret_cast<const unsigned long*>(data);
-        if (hints[0] & functionsGiven) functions = hints[1];
-        if (hints[0] & decorationsGiven) decorations = hints[2];
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, length, False,
+                           type, &actualType, &format, &count, &remaining, &data) == Success &&
+        data && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        values.assign(items, items + count);
     }
     if (data) XFree(data);
+    return values;
 }
 
 void XTestInput::iconify(unsigned long window) {

@@ -61,6 +61,9 @@ class XTestInput {
         bool shifted = false;
     };
     KeyChoice keyFor(unsigned long keysym);
+    // A window property of 32-bit items (at most `length` of them); empty when it is not set.
+    std::vector<unsigned long> property(unsigned long window, const char* name, unsigned long type,
+                                        long length);
     void pressCode(unsigned char code, bool press);
     void sync();
 
