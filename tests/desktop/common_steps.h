@@ -15,6 +15,11 @@
 
 namespace desktop {
 
+// Criteria of the example task: a numeric, a graphical and a verbal one.
+inline const QString price = QStringLiteral("Цена");
+inline const QString screen = QStringLiteral("Качество экрана");
+inline const QString supplier = QStringLiteral("Надёжность поставщика");
+
 // Three numeric criteria without weights and two alternatives.
 inline kestrova::Task threeCriteria() {
     using kestrova::cp;

@@ -42,7 +42,7 @@ void expectCompanionInSight(User& user, const QPointer<QWidget>& companion,
 // "Значение вне диапазона" over the numeric values: the range window stays above the values
 // window and the criteria editor.
 TEST_F(Stacking, RangeWindowStaysAboveTheEditorWhileABoxOfItsWindowIsOpen) {
-    openValuesOf(user, QStringLiteral("Цена"));
+    openValuesOf(user, price);
     user.waitActive(QStringLiteral("Form6"));
     const QPointer<QWidget> range = user.window(QStringLiteral("Form7"));
     user.retype(user.control(QStringLiteral("Form6"), QStringLiteral("Cur0")),
@@ -73,7 +73,7 @@ TEST_F(Stacking, PreferencePickerStaysAboveTheEditorWhileABoxIsOpen) {
 // The dictionary editor opened from the category picker's "&Словарь": the picker stays above
 // the verbal values window and the criteria editor, under the dictionary editor.
 TEST_F(Stacking, CategoryPickerStaysAboveTheEditorWhileTheDictionaryEditorIsOpen) {
-    openValuesOf(user, QStringLiteral("Надёжность поставщика"));
+    openValuesOf(user, supplier);
     user.waitActive(QStringLiteral("Form8"));
     const QPointer<QWidget> picker = user.window(QStringLiteral("Form9"));
     user.click(user.control(QStringLiteral("Form8"), QStringLiteral("BitBtn2")));

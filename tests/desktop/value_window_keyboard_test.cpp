@@ -17,9 +17,6 @@ namespace {
 
 class ValueWindowKeyboard : public DesktopTest {};
 
-const QString price = QStringLiteral("Цена");
-const QString screen = QStringLiteral("Качество экрана");
-const QString supplier = QStringLiteral("Надёжность поставщика");
 const QString warranty = QStringLiteral("Гарантия");
 
 // One verbal criterion, «Гарантия», without a category and without values.

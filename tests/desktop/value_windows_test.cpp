@@ -14,8 +14,6 @@ namespace {
 
 class ValueWindows : public DesktopTest {};
 
-const QString price = QStringLiteral("Цена");
-const QString supplier = QStringLiteral("Надёжность поставщика");
 const QString score = QStringLiteral("Оценка");
 const QString rangeQuestion =
     QStringLiteral("Изменение диапазона приведёт к изменению значений.\nПродолжить?");

@@ -43,7 +43,7 @@ void expectBackAfterMinimising(User& user, const QPointer<QWidget>& window,
 }
 
 TEST_F(WindowManager, FixedWindowsOfferNoMinimiseOrMaximiseAndComeBackWhenMinimised) {
-    openValuesOf(user, QStringLiteral("Цена"));
+    openValuesOf(user, price);
     user.waitActive(QStringLiteral("Form6"));
     const QPointer<QWidget> editor = user.window(QStringLiteral("Form3"));
     const QPointer<QWidget> values = user.window(QStringLiteral("Form6"));
