@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -183,6 +184,46 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     }
 }
 
+namespace {
+
+// The latest changes of the window that has the keyboard, as the program saw them, oldest
+// first: what a failure after a lost keyboard needs to be understood. Kept in the program's
+// thread.
+class KeyboardHistory : public QObject {
+  public:
+    KeyboardHistory() {
+        clock_.start();
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+            const QWidget* widget = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->windowHandle() == window) widget = top;
+            add(window ? describe(widget) : std::string("none"));
+        });
+    }
+    std::string text() const {
+        std::string all;
+        for (const std::string& entry : entries_)
+            all += (all.empty() ? "" : ", ") + entry;
+        return all;
+    }
+
+  private:
+    void add(const std::string& window) {
+        entries_.push_back(std::to_string(clock_.elapsed()) + " ms " + window);
+        if (entries_.size() > 10) entries_.erase(entries_.begin());
+    }
+    QElapsedTimer clock_;
+    std::vector<std::string> entries_;
+};
+
+KeyboardHistory* keyboardHistory = nullptr;
+
+} // namespace
+
+void watchTheKeyboard() {
+    keyboardHistory = new KeyboardHistory;
+}
+
 std::string describeState() {
     return onGui([] {
                std::string text = "active window: " + describe(QApplication::activeWindow());
@@ -194,6 +235,7 @@ std::string describeState() {
                    if (widget->isVisible() &&
                        !widget->objectName().startsWith(QLatin1String("qt_")))
                        text += " " + describe(widget);
+               if (keyboardHistory) text += "; keyboard went to: " + keyboardHistory->text();
                return text;
            }) +
            "; active for the X server: " + describeXActive();

@@ -58,7 +58,12 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // What the user does next: logged, and named in the report if the program crashes.
 void step(const std::string& what);
 
-// Where the program stands (active window, modal window, focus, shown windows), for messages.
+// Starts keeping the latest changes of the window with the keyboard, for describeState(); called
+// in the program's thread at its start.
+void watchTheKeyboard();
+
+// Where the program stands (active window, modal window, focus, shown windows, where the
+// keyboard went lately), for messages.
 std::string describeState();
 
 // Whether the X server's window manager has given the keyboard to the widget's window

@@ -289,6 +289,7 @@ int runInThisProcess(int argc, char** argv, const std::string& test) {
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotOnFailure);
     startCrashWatcher();
+    desktop::watchTheKeyboard();
 
     Program p;
     program = &p;

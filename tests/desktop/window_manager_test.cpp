@@ -62,7 +62,9 @@ TEST_F(WindowManager, FixedWindowsOfferNoMinimiseOrMaximiseAndComeBackWhenMinimi
         onGui([] { return QPointer<QWidget>(QApplication::activeModalWidget()); });
     expectFixed(user, box);
     expectBackAfterMinimising(user, box, {editor, values, range, box});
-    // Back, the box is answered by its button, as a person does who sees it again.
+    // Back, the box has the keyboard again and is answered by its button.
+    DESKTOP_REQUIRE(waitUntil([&] { return box && box->isActiveWindow() && xActiveIs(box); }),
+                    "the box that came back has the keyboard");
     const QPointer<QWidget> ok =
         onGui([&] { return QPointer<QWidget>(box ? box->findChild<QPushButton*>() : nullptr); });
     user.click(ok);

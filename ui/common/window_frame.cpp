@@ -1,6 +1,7 @@
 #include "ui/common/window_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -31,8 +32,11 @@ void undoMinimising(QWidget* window) {
     if (!window->isMinimized() || !refusesMinimising(window)) return;
     QPointer<QWidget> shown(window);
     QTimer::singleShot(0, window, [shown] {
-        if (shown && shown->isMinimized())
-            shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
+        if (!shown || !shown->isMinimized()) return;
+        shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
+        // The keyboard goes back to the window the user works in, the modal one on top.
+        QWidget* modal = QApplication::activeModalWidget();
+        (modal && modal->isVisible() ? modal : shown.data())->activateWindow();
     });
 }
 

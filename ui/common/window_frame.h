@@ -35,7 +35,7 @@ void setFixedDialogFrame(QWidget* window, int clientWidth, int clientHeight);
 bool refusesMinimising(const QWidget* window);
 // Shows such a window again when the window manager has minimised it anyway (openbox offers it
 // for every window, and minimising a dialog there hides the whole program with no way back
-// under a desktop without a task bar).
+// under a desktop without a task bar); the modal window on top gets the keyboard back.
 void undoMinimising(QWidget* window);
 
 // Moves `window` to the middle of its screen's free area; with a companion, the window and the
