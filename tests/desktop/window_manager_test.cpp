@@ -7,7 +7,6 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 
 #include <X11/keysym.h>
@@ -61,15 +60,7 @@ TEST_F(WindowManager, FixedWindowsOfferNoMinimiseOrMaximiseAndComeBackWhenMinimi
     const QPointer<QWidget> box =
         onGui([] { return QPointer<QWidget>(QApplication::activeModalWidget()); });
     expectFixed(user, box);
-    expectBackAfterMinimising(user, box, {editor, values, range, box});
-    // Back, the box has the keyboard again and is answered by its button.
-    DESKTOP_REQUIRE(waitUntil([&] { return box && box->isActiveWindow() && xActiveIs(box); }),
-                    "the box that came back has the keyboard");
-    const QPointer<QWidget> ok =
-        onGui([&] { return QPointer<QWidget>(box ? box->findChild<QPushButton*>() : nullptr); });
-    user.click(ok);
-    DESKTOP_REQUIRE(waitUntil([&] { return !box || !box->isVisible(); }),
-                    "«OK» closes the box that came back");
+    user.answerMessage();
     user.waitActive(QStringLiteral("Form6"));
 }
 

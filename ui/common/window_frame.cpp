@@ -34,6 +34,7 @@ void undoMinimising(QWidget* window) {
     QTimer::singleShot(0, window, [shown] {
         if (!shown || !shown->isMinimized()) return;
         shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
+        shown->raise(); // over the windows the manager brings back with it (a companion's owners)
         // The keyboard goes back to the window the user works in, the modal one on top.
         QWidget* modal = QApplication::activeModalWidget();
         (modal && modal->isVisible() ? modal : shown.data())->activateWindow();
