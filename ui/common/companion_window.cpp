@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWindow>
 
 void WindowWithCompanion::attachCompanion(QWidget* companion) {
@@ -26,14 +25,9 @@ bool WindowWithCompanion::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowWithCompanion::changeEvent(QEvent* event) {
     KestrovaWindow::changeEvent(event);
-    if (!companion_ || !companion_->isVisible()) return;
-    // Active again, or back from being minimised: the window manager has raised the window with
-    // the windows it belongs to.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) companion_->raise();
-    if (event->type() == QEvent::WindowStateChange && !isMinimized())
-        QTimer::singleShot(0, companion_, [companion = companion_] {
-            if (companion && companion->isVisible()) companion->raise();
-        });
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && companion_ &&
+        companion_->isVisible())
+        companion_->raise();
 }
 
 void WindowWithCompanion::setVisible(bool visible) {

@@ -1,7 +1,6 @@
 #include "ui/common/dialogs.h"
 
 #include "ui/common/keyboard_return.h"
-#include "ui/common/window_frame.h"
 #include "ui/common/window_stacking.h"
 
 #include <QDir>
@@ -48,7 +47,7 @@ class MessageBox : public QMessageBox {
   protected:
     void changeEvent(QEvent* event) override {
         QMessageBox::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange) undoMinimising(this);
+        if (event->type() == QEvent::WindowStateChange) bringBackWhenMinimised(this);
     }
 };
 

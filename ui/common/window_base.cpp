@@ -1,6 +1,5 @@
 #include "ui/common/window_base.h"
 
-#include "ui/common/window_frame.h"
 #include "ui/common/window_stacking.h"
 
 #include <QKeyEvent>
@@ -23,7 +22,7 @@ void KestrovaWindow::setVisible(bool visible) {
 
 void KestrovaWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) undoMinimising(this);
+    if (event->type() == QEvent::WindowStateChange) bringBackWhenMinimised(this);
 }
 
 bool KestrovaWindow::closeLaterOnEscape(QKeyEvent* event) {

@@ -1,12 +1,9 @@
 #include "ui/common/window_frame.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -21,24 +18,6 @@ void setFixedDialogFrame(QWidget* window, int clientWidth, int clientHeight) {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window->setFixedSize(clientWidth, clientHeight);
-}
-
-bool refusesMinimising(const QWidget* window) {
-    return window->minimumSize() == window->maximumSize() &&
-           !window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
-}
-
-void undoMinimising(QWidget* window) {
-    if (!window->isMinimized() || !refusesMinimising(window)) return;
-    QPointer<QWidget> shown(window);
-    QTimer::singleShot(0, window, [shown] {
-        if (!shown || !shown->isMinimized()) return;
-        shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
-        shown->raise(); // over the windows the manager brings back with it (a companion's owners)
-        // The keyboard goes back to the window the user works in, the modal one on top.
-        QWidget* modal = QApplication::activeModalWidget();
-        (modal && modal->isVisible() ? modal : shown.data())->activateWindow();
-    });
 }
 
 void centreOnScreen(QWidget* window, const QWidget* companion) {

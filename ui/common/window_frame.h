@@ -30,14 +30,6 @@ QFont sizedFont(const QFont& base, int points, bool bold);
 // A fixed frame with only the close box; the window is centred on the screen when shown.
 void setFixedDialogFrame(QWidget* window, int clientWidth, int clientHeight);
 
-// Whether `window` is a fixed window that offers no minimising: its size cannot change and it
-// asks for no minimise button.
-bool refusesMinimising(const QWidget* window);
-// Shows such a window again when the window manager has minimised it anyway (openbox offers it
-// for every window, and minimising a dialog there hides the whole program with no way back
-// under a desktop without a task bar); the modal window on top gets the keyboard back.
-void undoMinimising(QWidget* window);
-
 // Moves `window` to the middle of its screen's free area; with a companion, the window and the
 // companion beside it on the right stand there together.
 void centreOnScreen(QWidget* window, const QWidget* companion = nullptr);

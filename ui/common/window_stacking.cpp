@@ -1,6 +1,7 @@
 #include "ui/common/window_stacking.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -41,4 +42,45 @@ void standAboveCompanion(QWidget* dialog) {
                                                           : nullptr);
         dialog->setProperty(ownedByCompanion, false);
     }
+}
+
+namespace {
+
+// A fixed window that asks for no minimise button.
+bool refusesMinimising(const QWidget* window) {
+    return window->minimumSize() == window->maximumSize() &&
+           !window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+}
+
+bool bringingBack = false;               // one bringing back for all the windows minimised together
+constexpr int companionRaiseDelay = 300; // milliseconds
+
+void raiseCompanions() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && isCompanion(window)) window->raise();
+}
+
+void bringBackMinimisedWindows() {
+    bringingBack = false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (window->isVisible() && window->isMinimized() && refusesMinimising(window))
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    // The window manager brings a window back with the windows it belongs to, over their
+    // companions, and finishes on its own time: the companions are raised last, and once more
+    // when it has.
+    raiseCompanions();
+    QTimer::singleShot(companionRaiseDelay, qApp, raiseCompanions);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    if (!shownCompanionOf(modal) && !isCompanion(modal)) modal->raise();
+    modal->activateWindow();
+}
+
+} // namespace
+
+void bringBackWhenMinimised(QWidget* window) {
+    if (!window->isMinimized() || !refusesMinimising(window) || bringingBack) return;
+    bringingBack = true;
+    QTimer::singleShot(0, qApp, bringBackMinimisedWindows);
 }

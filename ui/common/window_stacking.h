@@ -12,3 +12,10 @@ class QWidget;
 
 // Call before `dialog` is shown, with the window it is opened from active.
 void standAboveCompanion(QWidget* dialog);
+
+// Brings the program's windows back when the window manager has minimised `window`, a fixed
+// window that asks for no minimising (openbox offers it for every window anyway, and minimising
+// a dialog there hides the whole program with no way back under a desktop without a task bar):
+// the windows come back, each companion above its window, and the modal window on top has the
+// keyboard. Call on every change of the window's state.
+void bringBackWhenMinimised(QWidget* window);
