@@ -24,28 +24,6 @@ QWidget* shownCompanionOf(const QWidget* window) {
     return nullptr;
 }
 
-} // namespace
-
-void standAboveCompanion(QWidget* dialog) {
-    QWidget* opener = QApplication::activeWindow();
-    QWidget* companion = nullptr;
-    if (opener && opener != dialog)
-        companion = isCompanion(opener) ? opener : shownCompanionOf(opener);
-    if (companion == dialog) return;
-    dialog->winId(); // the native window, so that it can name the window it belongs to
-    if (companion) {
-        dialog->windowHandle()->setTransientParent(companion->windowHandle());
-        dialog->setProperty(ownedByCompanion, true);
-    } else if (dialog->property(ownedByCompanion).toBool()) {
-        QWidget* parent = dialog->parentWidget();
-        dialog->windowHandle()->setTransientParent(parent ? parent->window()->windowHandle()
-                                                          : nullptr);
-        dialog->setProperty(ownedByCompanion, false);
-    }
-}
-
-namespace {
-
 // A fixed window that asks for no minimise button.
 bool refusesMinimising(const QWidget* window) {
     return window->minimumSize() == window->maximumSize() &&
@@ -78,6 +56,24 @@ void bringBackMinimisedWindows() {
 }
 
 } // namespace
+
+void standAboveCompanion(QWidget* dialog) {
+    QWidget* opener = QApplication::activeWindow();
+    QWidget* companion = nullptr;
+    if (opener && opener != dialog)
+        companion = isCompanion(opener) ? opener : shownCompanionOf(opener);
+    if (companion == dialog) return;
+    dialog->winId(); // the native window, so that it can name the window it belongs to
+    if (companion) {
+        dialog->windowHandle()->setTransientParent(companion->windowHandle());
+        dialog->setProperty(ownedByCompanion, true);
+    } else if (dialog->property(ownedByCompanion).toBool()) {
+        QWidget* parent = dialog->parentWidget();
+        dialog->windowHandle()->setTransientParent(parent ? parent->window()->windowHandle()
+                                                          : nullptr);
+        dialog->setProperty(ownedByCompanion, false);
+    }
+}
 
 void bringBackWhenMinimised(QWidget* window) {
     if (!window->isMinimized() || !refusesMinimising(window) || bringingBack) return;
