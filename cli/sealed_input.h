@@ -1,7 +1,8 @@
 #pragma once
 // What kestrova-cli reads sealed: task files and the program folder's Lexicon.res. The plain
 // text goes through a private temporary folder of the system (never the program folder, which
-// the command line leaves alone) and is removed at once.
+// the command line leaves alone) and is removed at once; the folder of a run that was killed is
+// removed by the next run.
 
 #include "dictionary/dictionary.h"
 #include "model/status.h"

@@ -37,9 +37,12 @@ class CliFixture : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    // Runs `kestrova-cli arguments`; `extra` is appended after the arguments.
-    CliRun run(const std::string& arguments, const std::string& extra = {}) {
-        const std::string command = std::string(KESTROVA_CLI) + " " + arguments + extra + " >" +
+    // Runs `kestrova-cli arguments`; `extra` is appended after the arguments, `environment`
+    // ("NAME=value ...") is set for the run.
+    CliRun run(const std::string& arguments, const std::string& extra = {},
+               const std::string& environment = {}) {
+        const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                                    std::string(KESTROVA_CLI) + " " + arguments + extra + " >" +
                                     (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
         const int status = std::system(command.c_str());
         return {WEXITSTATUS(status), slurp(dir_ / "out"), slurp(dir_ / "err")};

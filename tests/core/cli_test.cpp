@@ -195,6 +195,32 @@ TEST_F(Cli, SealedFilesRoundTripAndEvaluateLikeThePlainText) {
     EXPECT_EQ(slurp(unpacked), slurp(plain));
 }
 
+// A run killed while it read a sealed task leaves its plain copy in a private folder; the next
+// run removes it once that run has ended, and leaves the folders of runs still going alone.
+TEST_F(Cli, TheNextRunRemovesThePlainCopyOfAKilledRun) {
+    const fs::path plain = writeTask(kestrova::testing::studioTask());
+    const fs::path sealed = dir_ / "task.lyr";
+    ASSERT_EQ(run("seal " + plain.string() + " " + sealed.string()).exitCode, 0);
+
+    const fs::path temporary = dir_ / "tmp";
+    const pid_t ended = ::fork();
+    if (ended == 0) std::_Exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const fs::path killed = temporary / ("kestrova-plain-" + std::to_string(ended) + "-a1b2c3");
+    const fs::path going = temporary / ("kestrova-plain-" + std::to_string(::getpid()) + "-d4e5f6");
+    for (const fs::path& folder : {killed, going}) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "task.txt") << "plain text";
+    }
+    const CliRun evaluated =
+        run("evaluate " + sealed.string() + " --mode both", {}, "TMPDIR=" + temporary.string());
+    EXPECT_EQ(evaluated.exitCode, 0) << evaluated.err;
+    EXPECT_FALSE(fs::exists(killed)) << "the plain copy of the killed run is still there";
+    EXPECT_TRUE(fs::exists(going / "task.txt")) << "the folder of a run still going was removed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(temporary), fs::directory_iterator()), 1)
+        << "the run left its own folder behind";
+}
+
 TEST_F(Cli, ARefusedFileLeavesTheOutputAloneAndSaysSo) {
     const fs::path notSealed = writeTask(kestrova::testing::studioTask());
     const fs::path out = dir_ / "out.txt";
