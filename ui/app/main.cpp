@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -37,9 +38,32 @@ class StartupProbe : public QObject {
     bool done_ = false;
 };
 
+// --help and --version print on standard output and end the program before any window, so
+// they work without a display.
+bool printedInformation(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "-h" || argument == "--help") {
+            std::fputs("usage: kestrova [TASK]\n"
+                       "  TASK           a task file (*.lyr) to open at start\n"
+                       "  -h, --help     print this help and exit\n"
+                       "  -V, --version  print the version and exit\n"
+                       "The usual Qt options (-platform NAME, -style NAME) are accepted too.\n",
+                       stdout);
+            return true;
+        }
+        if (argument == "-V" || argument == "--version") {
+            std::fputs("kestrova " KESTROVA_VERSION "\n", stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (printedInformation(argc, argv)) return 0;
     QElapsedTimer clock;
     clock.start();
     QApplication app(argc, argv);
