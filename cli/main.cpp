@@ -4,12 +4,31 @@
 #include "cli/csv_commands.h"
 #include "cli/options.h"
 #include "cli/sensitivity_command.h"
+#include "cli/standard_streams.h"
 #include "cli/storage_commands.h"
 #include "cli/task_commands.h"
 
 #include <iostream>
 
 using namespace kestrova::cli;
+
+namespace {
+
+int runCommand(const Options& options) {
+    if (options.command == "evaluate") return runEvaluate(options, std::cout, std::cerr);
+    if (options.command == "report") return runReport(options, std::cout, std::cerr);
+    if (options.command == "weights") return runWeights(options, std::cout, std::cerr);
+    if (options.command == "consistency") return runConsistency(options, std::cout, std::cerr);
+    if (options.command == "sensitivity") return runSensitivity(options, std::cout, std::cerr);
+    if (options.command == "export-csv") return runExportCsv(options, std::cerr);
+    if (options.command == "import-csv") return runImportCsv(options, std::cerr);
+    if (options.command == "seal") return runSeal(options, std::cerr);
+    if (options.command == "unseal") return runUnseal(options, std::cerr);
+    if (options.command == "lzh-compress") return runLzhCompress(options, std::cerr);
+    return runLzhDecompress(options, std::cerr);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -26,15 +45,22 @@ int main(int argc, char** argv) {
         std::cout << "kestrova-cli " KESTROVA_VERSION "\n";
         return exitDone;
     }
-    if (options->command == "evaluate") return runEvaluate(*options, std::cout, std::cerr);
-    if (options->command == "report") return runReport(*options, std::cout, std::cerr);
-    if (options->command == "weights") return runWeights(*options, std::cout, std::cerr);
-    if (options->command == "consistency") return runConsistency(*options, std::cout, std::cerr);
-    if (options->command == "sensitivity") return runSensitivity(*options, std::cout, std::cerr);
-    if (options->command == "export-csv") return runExportCsv(*options, std::cerr);
-    if (options->command == "import-csv") return runImportCsv(*options, std::cerr);
-    if (options->command == "seal") return runSeal(*options, std::cerr);
-    if (options->command == "unseal") return runUnseal(*options, std::cerr);
-    if (options->command == "lzh-compress") return runLzhCompress(*options, std::cerr);
-    return runLzhDecompress(*options, std::cerr);
+    Options bound = *options;
+    StandardStreams streams;
+    std::string usageError;
+    if (kestrova::Status status = streams.bind(bound, usageError); !status.ok()) {
+        std::cerr << "kestrova-cli: " << status.message << '\n';
+        return exitIo;
+    }
+    if (!usageError.empty()) {
+        std::cerr << "kestrova-cli: " << usageError << '\n' << usageText();
+        return exitUsage;
+    }
+    const int result = runCommand(bound);
+    if (result != exitDone) return result;
+    if (kestrova::Status status = streams.finish(); !status.ok()) {
+        std::cerr << "kestrova-cli: " << status.message << '\n';
+        return exitIo;
+    }
+    return exitDone;
 }

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <map>
+#include <set>
 #include <string_view>
 
 namespace kestrova::cli {
@@ -38,7 +39,16 @@ bool validParameter(const std::string& text) {
 }
 
 // Takes the value of an option at argv[i + 1].
+// The options that take a value.
+const std::set<std::string> valueOptions = {
+    "--mode",      "--pareto", "--sections", "--decimal-separator",
+    "--parameter", "--csv",    "--config",   "--home"};
+
 bool takeValue(int argc, char** argv, int& i, std::string& value, std::string& error) {
+    if (!valueOptions.count(argv[i])) {
+        error = std::string("неизвестный параметр ") + argv[i];
+        return false;
+    }
     if (i + 1 >= argc) {
         error = std::string(argv[i]) + " needs a value";
         return false;
@@ -125,15 +135,16 @@ bool checkCommand(const Options& options, std::string& error) {
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options options;
     for (int i = 1; i < argc; ++i) {
-        options.help = options.help || std::string_view(argv[i]) == "--help";
-        options.version = options.version || std::string_view(argv[i]) == "--version";
+        const std::string_view arg(argv[i]);
+        options.help = options.help || arg == "--help" || arg == "-h";
+        options.version = options.version || arg == "--version" || arg == "-V";
     }
     if (options.help || options.version) return options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plain") {
             options.plain = true;
-        } else if (arg.rfind("--", 0) == 0) {
+        } else if (arg.rfind("--", 0) == 0 || (arg.size() > 1 && arg[0] == '-')) {
             std::string value;
             if (!takeValue(argc, argv, i, value, error) || !applyOption(arg, value, options, error))
                 return std::nullopt;
@@ -177,7 +188,8 @@ const char* usageText() {
            "  kestrova-cli export-csv TASK OUT\n"
            "  kestrova-cli import-csv IN OUT\n"
            "  kestrova-cli evaluate TASK --mode M --csv OUT\n"
-           "  kestrova-cli --help | --version\n"
+           "  kestrova-cli -h | --help | -V | --version\n"
+           "  \"-\" as IN or TASK reads standard input, as OUT writes standard output\n"
            "commands:\n"
            "  seal            seal plain IN into OUT with the installation key, compressed\n"
            "  unseal          unseal IN into OUT; a refused file leaves OUT alone\n"
@@ -210,8 +222,8 @@ const char* usageText() {
            "                              copy, the per-user folder $XDG_DATA_HOME/Kestrova\n"
            "                              or ~/.local/share/Kestrova; else the program's\n"
            "                              folder when writable, else the per-user folder)\n"
-           "  --help                      print this text on standard output and exit\n"
-           "  --version                   print the version and exit\n"
+           "  -h, --help                  print this text on standard output and exit\n"
+           "  -V, --version               print the version and exit\n"
            "exit codes:\n"
            "  0  done\n"
            "  1  input/output error\n"

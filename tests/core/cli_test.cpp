@@ -268,6 +268,34 @@ TEST_F(Cli, HelpAndVersionPrintOnStandardOutput) {
     EXPECT_EQ(wrong.err, "kestrova-cli: unknown command frobnicate\n" + help.out);
 }
 
+// "-" as a file: standard input for what is read, standard output for what is written, and
+// nothing on standard output when the command fails.
+TEST_F(Cli, ADashReadsStandardInputAndWritesStandardOutput) {
+    const fs::path plain = writeTask(kestrova::testing::studioTask());
+    const fs::path sealed = dir_ / "task.lyr";
+    ASSERT_EQ(run("seal - " + sealed.string(), " <" + plain.string()).exitCode, 0);
+    const CliRun unsealed = run("unseal " + sealed.string() + " -");
+    EXPECT_EQ(unsealed.exitCode, 0) << unsealed.err;
+    EXPECT_EQ(unsealed.out, slurp(plain));
+    EXPECT_EQ(run("evaluate - --mode both", " <" + sealed.string()).out,
+              run("evaluate " + sealed.string() + " --mode both").out);
+
+    const CliRun refused = run("unseal " + plain.string() + " -"); // not sealed
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(refused.out, "");
+    const CliRun twice = run("evaluate " + sealed.string() + " --mode both --csv -");
+    EXPECT_EQ(twice.exitCode, 2) << "the ranking and the CSV cannot share standard output";
+    EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
+}
+
+TEST_F(Cli, AnUnknownOptionIsNamedAndShortHelpAndVersionWork) {
+    const CliRun unknown = run("evaluate x --foo --mode both");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.err.rfind("kestrova-cli: неизвестный параметр --foo\n", 0), 0) << unknown.err;
+    EXPECT_EQ(run("-h").out, run("--help").out);
+    EXPECT_EQ(run("-V").out, run("--version").out);
+}
+
 // Every command, option and exit code the help names is in the manual page too.
 TEST_F(Cli, TheManualPageDocumentsEverythingTheHelpNames) {
     std::string manual = slurp(fs::path(KESTROVA_SOURCE_DIR) / "packaging/man/kestrova-cli.1");
