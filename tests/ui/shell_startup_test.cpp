@@ -3,11 +3,17 @@
 #include "shell_fixture.h"
 
 #include "storage/install_layout.h"
+#include "ui/session/program_folder.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Kind = ScriptedDialogs::Kind;
 
@@ -193,6 +199,30 @@ class ShellStartupTest : public QObject {
         qputenv("KESTROVA_HOME", nested.toUtf8());
         QCOMPARE(resolveProgramFolder(), nested + QLatin1Char('/'));
         QVERIFY(QFileInfo(nested).isDir());
+    }
+
+    // One running copy holds the program folder; a second is refused it until the first lets
+    // go, and the lock of a copy that was killed is taken over.
+    void theProgramFolderBelongsToOneRunningCopy() {
+        QTemporaryDir home;
+        const QString folder = home.path() + QLatin1Char('/');
+        {
+            const ProgramFolderLock first(folder);
+            QVERIFY(first.held());
+            QVERIFY(!ProgramFolderLock(folder).held());
+        }
+        QVERIFY(ProgramFolderLock(folder).held());
+
+        const pid_t killed = ::fork();
+        if (killed == 0) {
+            ProgramFolderLock* never = new ProgramFolderLock(folder); // never let go
+            std::_Exit(never->held() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(killed, &status, 0);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("kestrova.lock")));
+        QVERIFY(ProgramFolderLock(folder).held());
     }
 
     // An installed copy keeps its files in the per-user folder, which Qt names for the desktop

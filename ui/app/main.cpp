@@ -4,6 +4,7 @@
 #include "ui/app/startup.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
+#include "ui/session/program_folder.h"
 #include "ui/session/session.h"
 
 #include <QApplication>
@@ -72,6 +73,14 @@ int main(int argc, char* argv[]) {
     Session session;
     if (!session.setupStatus.ok()) {
         dialogs().error(nullptr, messageText(session.setupStatus.message));
+        return 1;
+    }
+    const ProgramFolderLock folderLock(session.programFolder);
+    if (!folderLock.held()) {
+        dialogs().error(nullptr, QStringLiteral("Программа уже запущена с этой папкой программы "
+                                                "(%1).\nЗакройте её или запустите эту копию с "
+                                                "другой папкой (переменная KESTROVA_HOME).")
+                                     .arg(session.programFolder));
         return 1;
     }
     ProgramWindows windows;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <string>
@@ -31,3 +32,10 @@ QString resolveProgramFolder() {
 std::string nativePath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
+
+ProgramFolderLock::ProgramFolderLock(const QString& folder)
+    : lock_(std::make_unique<QLockFile>(folder + QStringLiteral("kestrova.lock"))) {
+    held_ = lock_->tryLock(0);
+}
+
+ProgramFolderLock::~ProgramFolderLock() = default;

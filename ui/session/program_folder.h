@@ -7,9 +7,31 @@
 
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 // The folder, ending with '/', created when it does not exist yet; empty when no usable folder
 // can be had (then the program cannot keep its files).
 QString resolveProgramFolder();
 
 // A path as the file layer takes it (the system's file name bytes).
 std::string nativePath(const QString& path);
+
+// The program folder belongs to one running copy of the program at a time, so that no copy
+// restores or deletes another's autosave: the first copy holds a lock file in it, and a copy
+// that ended without letting it go (killed) leaves a lock the next copy takes over.
+class ProgramFolderLock {
+  public:
+    explicit ProgramFolderLock(const QString& folder);
+    ~ProgramFolderLock();
+    ProgramFolderLock(const ProgramFolderLock&) = delete;
+    ProgramFolderLock& operator=(const ProgramFolderLock&) = delete;
+
+    // False when another running copy holds the folder.
+    bool held() const { return held_; }
+
+  private:
+    std::unique_ptr<QLockFile> lock_;
+    bool held_ = false;
+};
