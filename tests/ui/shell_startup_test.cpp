@@ -1,5 +1,6 @@
 // Start-up and end of the program: temporary files, the side files' loading, the autosave of a
 // run that did not end properly and the command-line file.
+#include "folder_faults.h"
 #include "shell_fixture.h"
 
 #include "storage/install_layout.h"
@@ -31,6 +32,19 @@ class AutosaveQuestionProbe : public ScriptedDialogs {
     ProgramWindows& forms_;
 };
 
+// Answers the autosave question with Yes, the machine's folders being full from then on.
+class DiskFullAtTheQuestion : public ScriptedDialogs {
+  public:
+    explicit DiskFullAtTheQuestion(FolderFaults& faults) : faults_(faults) {}
+    bool confirm(QWidget* parent, const QString& text) override {
+        faults_.spoil("/", FolderFaults::Fault::Full);
+        return ScriptedDialogs::confirm(parent, text);
+    }
+
+  private:
+    FolderFaults& faults_;
+};
+
 QStringList temporaryFiles(const ShellFixture& shell) {
     return QDir(shell.home.path()).entryList({QStringLiteral("~*.tmp")}, QDir::Files);
 }
@@ -57,6 +71,26 @@ class ShellStartupTest : public QObject {
         shell.dialogs.expectSaveFile(QString()); // the restored task has no file yet
         save->trigger();
         QVERIFY(shell.dialogs.scriptDone());
+    }
+
+    void aRecoveryThatFailsKeepsTheAutosaveForTheNextStart() {
+        FolderFaults faults;
+        ShellFixture shell(faults);
+        const QString autosave = shell.file(QStringLiteral("~auto.lyr"));
+        shell.sealExample(autosave);
+        const QByteArray sealed = ShellFixture::readBytes(autosave);
+        auto service = std::make_unique<DiskFullAtTheQuestion>(faults);
+        DiskFullAtTheQuestion& dialogs = *service;
+        setDialogService(std::move(service));
+        dialogs.expect(Kind::Confirm, true).expect(Kind::Error);
+        MainWindow& main = shell.start();
+        QVERIFY(dialogs.scriptDone());
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("No space left on device")),
+                 qPrintable(dialogs.lastText()));
+        QCOMPARE(ShellFixture::readBytes(autosave), sealed);
+        QVERIFY(shell.session->task.critList.empty());
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
+        QVERIFY(temporaryFiles(shell).isEmpty());
     }
 
     void autosaveAnsweredNoOpensTheCommandLineFile() {
