@@ -51,6 +51,8 @@ QStringList temporaryFiles(const ShellFixture& shell) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(FolderFaults::Fault)
+
 class ShellStartupTest : public QObject {
     Q_OBJECT
   private slots:
@@ -160,6 +162,41 @@ class ShellStartupTest : public QObject {
         shell.main.reset();
         endProgram(*shell.session);
         QVERIFY(temporaryFiles(shell).isEmpty());
+    }
+
+    // A task stored elsewhere still opens when the program folder cannot take its plain copy:
+    // the copy goes to a private folder of the temporary area and nothing stays behind; only
+    // the recent files cannot be written.
+    void aTaskOpensWhenTheProgramFolderCannotTakeItsPlainCopy_data() {
+        QTest::addColumn<FolderFaults::Fault>("fault");
+        QTest::newRow("full") << FolderFaults::Fault::Full;
+        QTest::newRow("read-only") << FolderFaults::Fault::ReadOnly;
+    }
+    void aTaskOpensWhenTheProgramFolderCannotTakeItsPlainCopy() {
+        QFETCH(FolderFaults::Fault, fault);
+        QTemporaryDir temporaryArea, elsewhere;
+        FolderFaults faults;
+        ShellFixture shell(faults);
+        MainWindow& main = shell.start();
+        const QByteArray temporaryAreaBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporaryArea.path().toUtf8());
+        const QString task = elsewhere.filePath(QStringLiteral("task.lyr"));
+        shell.sealExample(task);
+        const QStringList programFiles = QDir(shell.home.path()).entryList(QDir::Files);
+        faults.spoil(nativePath(shell.session->programFolder), fault);
+        shell.dialogs.expect(Kind::Error);
+        shell.open(task);
+        if (temporaryAreaBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", temporaryAreaBefore);
+        QVERIFY(shell.dialogs.scriptDone());
+        QVERIFY2(shell.dialogs.lastText().contains(QStringLiteral("History.res")),
+                 qPrintable(shell.dialogs.lastText()));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + task);
+        QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
+        QCOMPARE(QDir(shell.home.path()).entryList(QDir::Files), programFiles);
+        QVERIFY(QDir(temporaryArea.path()).isEmpty());
     }
 
     void recentFilesAreReadSkippingBlankLinesAndCutToTheCapacity_data() {
