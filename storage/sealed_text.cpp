@@ -54,10 +54,6 @@ class SyncOutputOff {
     bool saved_;
 };
 
-} // namespace
-
-namespace {
-
 // Unseals `path` into the throw-away plain copy `temporary`.
 Status unsealInto(TCryptLib& lib, const std::string& path, const std::string& temporary) {
     SyncOutputOff throwAwayCopy(lib); // the copy is deleted right after reading
