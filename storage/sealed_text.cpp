@@ -2,6 +2,7 @@
 
 #include "model/codepage.h"
 #include "model/text.h"
+#include "storage/private_folder.h"
 
 namespace kestrova {
 
@@ -53,6 +54,29 @@ class SyncOutputOff {
     bool saved_;
 };
 
+// Unseals `path` into the throw-away plain copy `temporary`.
+Status unsealInto(TCryptLib& lib, const std::string& path, const std::string& temporary) {
+    SyncOutputOff throwAwayCopy(lib); // the copy is deleted right after reading
+    lib.Infile = path;
+    lib.Outfile = temporary;
+    return lib.Unseal();
+}
+
+// Unseals `path` into "~N.tmp" of the program folder or, when that folder cannot take the
+// copy (full, read-only), into `spare`; `temporary` names the copy tried last. A copy that
+// could be made nowhere answers the program folder's failure.
+Status unsealToCopy(TCryptLib& lib, const std::string& programFolder, const std::string& path,
+                    PrivateTemporaryFolder& spare, std::string& temporary) {
+    FileSystem& fs = lib.fileSystem();
+    temporary = temporaryFileName(programFolder, fs);
+    const Status status = unsealInto(lib, path, temporary);
+    if (status.kind != StatusKind::Io || !spare.create()) return status;
+    fs.remove(temporary);
+    temporary = spare.file("~1.tmp");
+    const Status elsewhere = unsealInto(lib, path, temporary);
+    return elsewhere.kind == StatusKind::Io ? status : elsewhere;
+}
+
 } // namespace
 
 Status readSealedText(TCryptLib& lib, bool& badPassword, const std::string& programFolder,
@@ -61,14 +85,9 @@ Status readSealedText(TCryptLib& lib, bool& badPassword, const std::string& prog
     FileSystem& fs = lib.fileSystem();
     if (!fs.exists(path)) return Status::success();
 
-    const std::string temporary = temporaryFileName(programFolder, fs);
-    Status status;
-    {
-        SyncOutputOff throwAwayCopy(lib); // the copy is deleted right after reading
-        lib.Infile = path;
-        lib.Outfile = temporary;
-        status = lib.Unseal();
-    }
+    PrivateTemporaryFolder spare;
+    std::string temporary;
+    Status status = unsealToCopy(lib, programFolder, path, spare, temporary);
     const bool refused = badPassword || status.kind == StatusKind::Refused;
     badPassword = false;
     if (refused) {

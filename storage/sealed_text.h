@@ -3,7 +3,9 @@
 // Options.res, History.res) is a Windows-1251 text sealed by the container. Texts are written
 // sealed straight to their path (the plain text never lies under the file's name) and read
 // back through a temporary plain copy "~N.tmp" in the program folder, readable by the owner
-// only and removed after use. A refused file is answered as its caller's table says.
+// only and removed after use; when the program folder cannot take the copy (full, read-only),
+// the copy goes to a private folder of the user's temporary area instead, so a file stays
+// readable. A refused file is answered as its caller's table says.
 
 #include "model/status.h"
 #include "storage/crypt_lib.h"
@@ -37,7 +39,8 @@ struct SealedRead {
 std::string temporaryFileName(const std::string& programFolder,
                               FileSystem& fs = defaultFileSystem());
 
-// Reads the sealed file `path` through a temporary copy in `programFolder` with `lib` (whose
+// Reads the sealed file `path` through a temporary copy in `programFolder` (or, when that
+// folder cannot take it, in a private folder of the temporary area) with `lib` (whose
 // Infile and Outfile it sets). `badPassword` is the session's flag that lib's OnBadPassword
 // sets: it is tested and reset here. A refused file is handled as `role` says (deleted or
 // left) and reported in `result`; a file that does not exist is Missing, not an error. A non-ok

@@ -1,5 +1,6 @@
 // Start-up and end of the program: temporary files, the side files' loading, the autosave of a
 // run that did not end properly and the command-line file.
+#include "folder_faults.h"
 #include "shell_fixture.h"
 
 #include "storage/install_layout.h"
@@ -37,11 +38,26 @@ class AutosaveQuestionProbe : public ScriptedDialogs {
     ProgramWindows& forms_;
 };
 
+// Answers the autosave question with Yes, the machine's folders being full from then on.
+class DiskFullAtTheQuestion : public ScriptedDialogs {
+  public:
+    explicit DiskFullAtTheQuestion(FolderFaults& faults) : faults_(faults) {}
+    bool confirm(QWidget* parent, const QString& text) override {
+        faults_.spoil("/", FolderFaults::Fault::Full);
+        return ScriptedDialogs::confirm(parent, text);
+    }
+
+  private:
+    FolderFaults& faults_;
+};
+
 QStringList temporaryFiles(const ShellFixture& shell) {
     return QDir(shell.home.path()).entryList({QStringLiteral("~*.tmp")}, QDir::Files);
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(FolderFaults::Fault)
 
 class ShellStartupTest : public QObject {
     Q_OBJECT
@@ -63,6 +79,26 @@ class ShellStartupTest : public QObject {
         shell.dialogs.expectSaveFile(QString()); // the restored task has no file yet
         save->trigger();
         QVERIFY(shell.dialogs.scriptDone());
+    }
+
+    void aRecoveryThatFailsKeepsTheAutosaveForTheNextStart() {
+        FolderFaults faults;
+        ShellFixture shell(faults);
+        const QString autosave = shell.file(QStringLiteral("~auto.lyr"));
+        shell.sealExample(autosave);
+        const QByteArray sealed = ShellFixture::readBytes(autosave);
+        auto service = std::make_unique<DiskFullAtTheQuestion>(faults);
+        DiskFullAtTheQuestion& dialogs = *service;
+        setDialogService(std::move(service));
+        dialogs.expect(Kind::Confirm, true).expect(Kind::Error);
+        MainWindow& main = shell.start();
+        QVERIFY(dialogs.scriptDone());
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("No space left on device")),
+                 qPrintable(dialogs.lastText()));
+        QCOMPARE(ShellFixture::readBytes(autosave), sealed);
+        QVERIFY(shell.session->task.critList.empty());
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
+        QVERIFY(temporaryFiles(shell).isEmpty());
     }
 
     void autosaveAnsweredNoOpensTheCommandLineFile() {
@@ -132,6 +168,41 @@ class ShellStartupTest : public QObject {
         shell.main.reset();
         endProgram(*shell.session);
         QVERIFY(temporaryFiles(shell).isEmpty());
+    }
+
+    // A task stored elsewhere still opens when the program folder cannot take its plain copy:
+    // the copy goes to a private folder of the temporary area and nothing stays behind; only
+    // the recent files cannot be written.
+    void aTaskOpensWhenTheProgramFolderCannotTakeItsPlainCopy_data() {
+        QTest::addColumn<FolderFaults::Fault>("fault");
+        QTest::newRow("full") << FolderFaults::Fault::Full;
+        QTest::newRow("read-only") << FolderFaults::Fault::ReadOnly;
+    }
+    void aTaskOpensWhenTheProgramFolderCannotTakeItsPlainCopy() {
+        QFETCH(FolderFaults::Fault, fault);
+        QTemporaryDir temporaryArea, elsewhere;
+        FolderFaults faults;
+        ShellFixture shell(faults);
+        MainWindow& main = shell.start();
+        const QByteArray temporaryAreaBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporaryArea.path().toUtf8());
+        const QString task = elsewhere.filePath(QStringLiteral("task.lyr"));
+        shell.sealExample(task);
+        const QStringList programFiles = QDir(shell.home.path()).entryList(QDir::Files);
+        faults.spoil(nativePath(shell.session->programFolder), fault);
+        shell.dialogs.expect(Kind::Error);
+        shell.open(task);
+        if (temporaryAreaBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", temporaryAreaBefore);
+        QVERIFY(shell.dialogs.scriptDone());
+        QVERIFY2(shell.dialogs.lastText().contains(QStringLiteral("History.res")),
+                 qPrintable(shell.dialogs.lastText()));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + task);
+        QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
+        QCOMPARE(QDir(shell.home.path()).entryList(QDir::Files), programFiles);
+        QVERIFY(QDir(temporaryArea.path()).isEmpty());
     }
 
     void recentFilesAreReadSkippingBlankLinesAndCutToTheCapacity_data() {

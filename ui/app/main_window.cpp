@@ -234,17 +234,17 @@ void MainWindow::openTask(const QString& path) {
              false);
 }
 
-void MainWindow::restoreAutosave() {
-    loadTask(autosavePath(), true);
+bool MainWindow::restoreAutosave() {
+    return loadTask(autosavePath(), true);
 }
 
-void MainWindow::loadTask(const QString& path, bool restoringAutosave) {
-    if (path.isEmpty()) return;
+bool MainWindow::loadTask(const QString& path, bool restoringAutosave) {
+    if (path.isEmpty()) return false;
     const kestrova::Status status = readTaskFile(session_, path, this);
     if (!status.ok()) {
         dialogs().error(this, isDamagedFile(status) ? QStringLiteral("Файл повреждён")
                                                     : messageText(status.message));
-        return;
+        return false;
     }
     saveItem_->setEnabled(true);
     if (!restoringAutosave) {
@@ -252,6 +252,7 @@ void MainWindow::loadTask(const QString& path, bool restoringAutosave) {
         moveToTopAndSave(path);
     }
     setReportEnabled(false);
+    return true;
 }
 
 bool MainWindow::confirmLosingData() {

@@ -49,8 +49,8 @@ class MainWindow : public QMainWindow {
     // A recent-files entry: opens it, or warns when its file is gone (the entry stays).
     void openRecentFile(const QString& path);
     // Opens "~auto.lyr" at start-up: the restored task stays untitled and the recent files
-    // stay as they are.
-    void restoreAutosave();
+    // stay as they are. False when it could not be read (the failure has been shown).
+    bool restoreAutosave();
 
     // Fills the recent-files list from History.res (once, when the program starts).
     void loadHistory();
@@ -93,7 +93,8 @@ class MainWindow : public QMainWindow {
     void buildServiceMenu();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, MenuIcon icon,
                      const QKeySequence& shortcut = {});
-    void loadTask(const QString& path, bool restoringAutosave);
+    // True when the task of `path` is in memory; a failure is shown in a box.
+    bool loadTask(const QString& path, bool restoringAutosave);
     bool writeTask(const QString& path);
     QString askSaveName();
     void setCaptionFile(const QString& path);

@@ -59,14 +59,15 @@ void loadSideFiles(Session& session, ProgramWindows& windows) {
 }
 
 // The autosave of a run that did not end through the exit command, or the command-line file.
+// A restored autosave is removed once its task is in memory; one that could not be restored
+// (its failure has been shown) stays for the next start.
 void openFirstTask(Session& session, ProgramWindows& windows, const QStringList& arguments) {
     MainWindow& main = *windows.mainWindow;
     const bool autosaveLeft = QFileInfo::exists(main.autosavePath());
     if (autosaveLeft && dialogs().confirm(&main, QStringLiteral("Прошлый сеанс работы был завершён "
                                                                 "некорректно.\nЗагрузить файл "
                                                                 "автосохранения?"))) {
-        main.restoreAutosave();
-        removeProgramFile(session, "~auto.lyr");
+        if (main.restoreAutosave()) removeProgramFile(session, "~auto.lyr");
         return;
     }
     removeProgramFile(session, "~auto.lyr");

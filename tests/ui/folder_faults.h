@@ -1,0 +1,57 @@
+#pragma once
+// A file layer for the shell tests in which one folder cannot take new files: files created
+// there take no bytes and fail with "no space" (a full device), or cannot be created at all (a
+// read-only one). "/" stands for every folder of the machine. Everything else goes to the real
+// file system.
+
+#include "storage/faulty_file_system.h"
+
+#include <cerrno>
+#include <string>
+
+class FolderFaults final : public kestrova::FileSystem {
+  public:
+    enum class Fault { Full, ReadOnly };
+
+    // From now on, `folder` (ending with '/') cannot take new files.
+    void spoil(const std::string& folder, Fault fault) {
+        folder_ = folder;
+        fault_ = fault;
+        full_.failWritesAfter(0);
+    }
+
+    kestrova::Status create(const std::string& path, unsigned mode,
+                            std::unique_ptr<kestrova::WritableFile>& file) override {
+        if (folder_.empty() || path.rfind(folder_, 0) != 0) return real_.create(path, mode, file);
+        if (fault_ == Fault::ReadOnly)
+            return kestrova::ioFailure("Не удалось создать файл", path, EROFS);
+        return full_.create(path, mode, file);
+    }
+    kestrova::Status openRead(const std::string& path,
+                              std::unique_ptr<kestrova::ReadableFile>& file) override {
+        return real_.openRead(path, file);
+    }
+    kestrova::Status rename(const std::string& from, const std::string& to) override {
+        return real_.rename(from, to);
+    }
+    kestrova::Status remove(const std::string& path) override { return real_.remove(path); }
+    kestrova::Status syncFolder(const std::string& folder) override {
+        return real_.syncFolder(folder);
+    }
+    kestrova::Status listFolder(const std::string& folder,
+                                std::vector<kestrova::FolderEntry>& entries) override {
+        return real_.listFolder(folder, entries);
+    }
+    std::optional<kestrova::FileInfo> info(const std::string& path) override {
+        return real_.info(path);
+    }
+    bool sameFile(const std::string& a, const std::string& b) override {
+        return real_.sameFile(a, b);
+    }
+
+  private:
+    kestrova::FileSystem& real_ = kestrova::defaultFileSystem();
+    kestrova::FaultyFileSystem full_{real_};
+    std::string folder_; // "" while every folder takes files
+    Fault fault_ = Fault::Full;
+};
