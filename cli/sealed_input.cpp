@@ -1,6 +1,6 @@
 #include "cli/sealed_input.h"
 
-#include "cli/private_folder.h"
+#include "storage/private_folder.h"
 
 #include "storage/file_system.h"
 #include "storage/install_config.h"
@@ -18,8 +18,8 @@ Status installationKey(const std::string& configPath, CryptKey& key) {
 }
 
 Status readSealedFile(const CryptKey& key, const std::string& path, std::string& text) {
-    const PrivateFolder folder;
-    if (!folder.ok()) return ioFailure("Не удалось создать временную папку для", path, errno);
+    PrivateTemporaryFolder folder;
+    if (!folder.create()) return ioFailure("Не удалось создать временную папку для", path, errno);
     const std::string plain = folder.file("task.txt");
     if (Status status = unsealFile(key, path, plain); !status.ok()) return status;
     return readWholeFile(defaultFileSystem(), plain, text);

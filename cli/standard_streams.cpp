@@ -28,11 +28,6 @@ Status copyStream(std::istream& from, std::ostream& to, const std::string& what)
 
 } // namespace
 
-bool StandardStreams::makeFolder() {
-    if (!folder_) folder_ = std::make_unique<PrivateFolder>();
-    return folder_->ok();
-}
-
 Status StandardStreams::bind(Options& options, std::string& usageError) {
     // The first file of every command is read, the second and --csv are written.
     std::string* input = options.positional.empty() ? nullptr : &options.positional[0];
@@ -46,16 +41,18 @@ Status StandardStreams::bind(Options& options, std::string& usageError) {
         return Status::success();
     }
     if (input && *input == standardName) {
-        if (!makeFolder()) return ioFailure("Не удалось создать временную папку для", "-", errno);
-        *input = folder_->file("standard-input");
+        if (!folder_.create())
+            return ioFailure("Не удалось создать временную папку для", "-", errno);
+        *input = folder_.file("standard-input");
         std::ofstream file(*input, std::ios::binary);
         std::cin >> std::noskipws;
         if (Status status = copyStream(std::cin, file, *input); !status.ok()) return status;
     }
     for (std::string* output : outputs) {
         if (!output || *output != standardName) continue;
-        if (!makeFolder()) return ioFailure("Не удалось создать временную папку для", "-", errno);
-        output_ = *output = folder_->file("standard-output");
+        if (!folder_.create())
+            return ioFailure("Не удалось создать временную папку для", "-", errno);
+        output_ = *output = folder_.file("standard-output");
     }
     return Status::success();
 }

@@ -5,10 +5,9 @@
 // nothing there).
 
 #include "cli/options.h"
-#include "cli/private_folder.h"
 #include "model/status.h"
+#include "storage/private_folder.h"
 
-#include <memory>
 #include <string>
 
 namespace kestrova::cli {
@@ -22,9 +21,7 @@ class StandardStreams {
     Status finish();
 
   private:
-    bool makeFolder();
-
-    std::unique_ptr<PrivateFolder> folder_;
+    PrivateTemporaryFolder folder_;
     std::string output_; // the private file standing for standard output; empty for none
 };
 
