@@ -203,9 +203,14 @@ namespace {
 using WholeDigitsBuffer = char[320];
 
 // The decimal digits of a non-negative whole number held in a long double, every one of them.
+// Below 2^64 the number converts exactly to an unsigned integer, whose digits come many times
+// faster; larger ones are written from the long double itself.
 std::string_view wholeDigits(long double whole, WholeDigitsBuffer& buffer) {
     const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0).ptr;
+        whole < 0x1p64L
+            ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(whole))
+                  .ptr
+            : std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0).ptr;
     return {buffer, static_cast<std::size_t>(end - buffer)};
 }
 
