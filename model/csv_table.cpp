@@ -21,6 +21,10 @@ namespace {
 
 constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
 
+// The mark that keeps a spreadsheet cell text: written before a cell that would read as a
+// formula, stripped once from the start of every cell read.
+constexpr char textMark = '\'';
+
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
 bool validUtf8(std::string_view bytes) {
     std::size_t i = 0;
@@ -102,6 +106,7 @@ CsvProblem readCsv(std::string_view bytes, CsvTable& table) {
     const std::size_t n = bytes.size();
     // Converts the field just read and appends it to the record.
     auto finishField = [&]() -> CsvProblem {
+        if (!field.empty() && field.front() == textMark) field.erase(0, 1);
         if (utf8) {
             auto converted = toCp1251(field);
             if (!converted)
@@ -568,7 +573,19 @@ std::string nothingToExportMessage() {
     return cp("Нет данных для экспорта");
 }
 
-std::string csvCell(std::string_view text, char fieldSeparator) {
+namespace {
+
+// Spreadsheets run a cell that starts with "=", "+", "-", "@", a TAB or a CR as a formula unless
+// it is a number; a leading apostrophe, which they strip, keeps it text. A text that starts with
+// an apostrophe itself gets one more, so that the import, which strips one, gives it back.
+bool needsTextMark(std::string_view text) {
+    if (text.empty()) return false;
+    if (text.front() == textMark) return true;
+    return std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+           !parseNumber(text).has_value();
+}
+
+std::string quotedIfNeeded(std::string_view text, char fieldSeparator) {
     const bool needs = text.find_first_of(std::string{'"', '\r', '\n', fieldSeparator}) !=
                            std::string_view::npos ||
                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
@@ -580,6 +597,13 @@ std::string csvCell(std::string_view text, char fieldSeparator) {
     }
     out += '"';
     return out;
+}
+
+} // namespace
+
+std::string csvCell(std::string_view text, char fieldSeparator) {
+    if (needsTextMark(text)) return quotedIfNeeded(textMark + std::string(text), fieldSeparator);
+    return quotedIfNeeded(text, fieldSeparator);
 }
 
 namespace {

@@ -7,6 +7,10 @@
 // Import reads UTF-8 (with or without a BOM) or Windows-1251, a ";", TAB or "," field separator
 // (chosen on the header line), RFC 4180 quoting and CR LF, LF or CR line ends. Failures are
 // values: the first problem found stops the import and names its row and column.
+//
+// A cell a spreadsheet would run as a formula (it starts with "=", "+", "-", "@", a TAB or a CR
+// and is not a number) or that starts with an apostrophe is exported after one more apostrophe;
+// the import strips one leading apostrophe from every cell, so texts come back as they were.
 #include "model/records.h"
 #include "model/status.h"
 #include "model/task.h"
@@ -34,8 +38,8 @@ struct CsvProblem {
     bool ok() const { return reason.empty(); }
 };
 
-// Splits `bytes` into records and cells and converts them to Windows-1251. Refused: broken
-// quoting, a character Windows-1251 cannot hold.
+// Splits `bytes` into records and cells (one leading apostrophe stripped from each) and converts
+// them to Windows-1251. Refused: broken quoting, a character Windows-1251 cannot hold.
 CsvProblem readCsv(std::string_view bytes, CsvTable& table);
 
 // The outcome of an import.
@@ -73,8 +77,8 @@ std::string exportValueTable(const Task& task, char decimalSeparator);
 // a constraint). Parts are written with 15 significant digits.
 std::string exportResults(const Task& task, char decimalSeparator);
 
-// Quotes a cell for the export dialect when it needs it (";", a quote, CR or LF, a leading
-// or trailing blank).
+// A cell for the export dialect: after an apostrophe when it looks like a formula or starts with
+// one; quoted when it needs it (";", a quote, CR or LF, a leading or trailing blank).
 std::string csvCell(std::string_view text, char fieldSeparator = ';');
 
 } // namespace kestrova

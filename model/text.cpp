@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace kestrova {
@@ -156,6 +157,10 @@ std::string valueText(double value, char separator) {
     return out;
 }
 
+// The largest value text, 1.79769313486231E308: any value up to it is written as text that
+// reads back, while a larger double rounds to 15 digits beyond the largest double.
+constexpr double largestValue = 1.79769313486231e308;
+
 std::optional<double> parseNumber(std::string_view text) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -174,7 +179,7 @@ std::optional<double> parseNumber(std::string_view text) {
                                         std::chars_format::general);
     if (result.ec != std::errc() || result.ptr != normal.data() + normal.size())
         return std::nullopt;
-    if (!std::isfinite(value)) return std::nullopt;
+    if (!(std::fabs(value) <= largestValue)) return std::nullopt;
     return value;
 }
 
@@ -192,28 +197,50 @@ std::string integerText(long long value) {
     return std::to_string(value);
 }
 
+namespace {
+
+// Room for every digit of the largest double times 10^6.
+using WholeDigitsBuffer = char[320];
+
+// The decimal digits of a non-negative whole number held in a long double, every one of them.
+// Below 2^64 the number converts exactly to an unsigned integer, whose digits come many times
+// faster; larger ones are written from the long double itself.
+std::string_view wholeDigits(long double whole, WholeDigitsBuffer& buffer) {
+    const auto end =
+        whole < 0x1p64L
+            ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(whole))
+                  .ptr
+            : std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0).ptr;
+    return {buffer, static_cast<std::size_t>(end - buffer)};
+}
+
+} // namespace
+
 void appendFixedText(std::string& out, double value, int decimals) {
+    if (!std::isfinite(value)) {
+        appendValueText(out, value, '.');
+        return;
+    }
     // value × 10^decimals is exact in long double for the few decimals used here, so an exact
-    // half is recognised and goes away from zero; anything else rounds to the nearest.
+    // half is recognised and goes away from zero; anything else rounds to the nearest. The
+    // rounded units stay a long double, so no magnitude overflows an integer.
     long double scaled = value;
     for (int i = 0; i < decimals; ++i)
         scaled *= 10;
-    const long long units = std::llroundl(scaled);
-    char digits[32];
-    const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units)
-                                                   : static_cast<unsigned long long>(units);
-    const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-    const auto count = static_cast<int>(end - digits);
+    const long double units = std::roundl(scaled);
+    WholeDigitsBuffer buffer;
+    const std::string_view digits = wholeDigits(std::fabs(units), buffer);
+    const auto count = static_cast<int>(digits.size());
     if (units < 0) out += '-';
     if (count > decimals)
-        out.append(digits, static_cast<std::size_t>(count - decimals));
+        out.append(digits.substr(0, static_cast<std::size_t>(count - decimals)));
     else
         out += '0';
     if (decimals > 0) {
         out += '.';
         out.append(static_cast<std::size_t>(std::max(0, decimals - count)), '0');
         const int fromDigit = count > decimals ? count - decimals : 0;
-        out.append(digits + fromDigit, static_cast<std::size_t>(count - fromDigit));
+        out.append(digits.substr(static_cast<std::size_t>(fromDigit)));
     }
 }
 
@@ -241,6 +268,10 @@ const std::string& pluralForm(long long count, const std::string& one, const std
 }
 
 long long roundHalfEven(double value) {
+    constexpr double limit = 9223372036854775807.0; // 2^63, the first double past the range
+    if (std::isnan(value)) return 0;
+    if (value >= limit) return std::numeric_limits<long long>::max();
+    if (value < -limit) return std::numeric_limits<long long>::min();
     return std::llrint(value);
 }
 

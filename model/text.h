@@ -22,7 +22,9 @@ void appendValueText(std::string& out, double value, char separator);
 
 // Reads value text: leading and trailing blanks allowed, scientific notation accepted. Either
 // "," or "." is taken as the decimal separator, so a text written under one regional setting
-// reads under the other. nullopt when the text is not a finite number.
+// reads under the other. nullopt when the text is not a number or its magnitude is beyond
+// 1.79769313486231E308, the largest value text (so every value read is written back as text
+// that reads again).
 std::optional<double> parseNumber(std::string_view text);
 
 // Reads a 32-bit signed decimal integer (leading blanks, an optional sign); nullopt when the
@@ -32,7 +34,9 @@ std::optional<std::int32_t> parseInteger(std::string_view text);
 // Writes a whole number in decimal.
 std::string integerText(long long value);
 
-// Fixed notation with `decimals` digits after a point, whatever the regional settings.
+// Fixed notation with `decimals` (0 to 6) digits after a point, whatever the regional settings,
+// an exact half going away from zero; every digit of the value at any magnitude. A value that
+// is not finite is written as in value text ("INF", "-INF", "NAN").
 std::string fixedText(double value, int decimals);
 void appendFixedText(std::string& out, double value, int decimals);
 
@@ -41,7 +45,8 @@ void appendFixedText(std::string& out, double value, int decimals);
 const std::string& pluralForm(long long count, const std::string& one, const std::string& few,
                               const std::string& many);
 
-// Rounds to the nearest integer, an exact half going to the even neighbour.
+// Rounds to the nearest integer, an exact half going to the even neighbour; values beyond the
+// range of long long give its nearest end, NaN gives 0.
 long long roundHalfEven(double value);
 
 } // namespace kestrova

@@ -44,10 +44,11 @@ char typeLetter(const Task& task, int row) {
     return cell.empty() ? 0 : cell.front();
 }
 
-// Appends the 50-character bar of a graphical value with an "x" at half the value.
+// Appends the 50-character bar of a graphical value with an "x" at half the value; a value
+// beyond 0..100 (a hand-made file) puts it at the nearer end.
 void appendValueBar(std::string& out, double value) {
     const long long h = roundHalfEven(value / 2);
-    const std::size_t before = h - 1 > 0 ? static_cast<std::size_t>(h - 1) : 0;
+    const std::size_t before = h > 1 ? static_cast<std::size_t>(std::min(h - 1, 49LL)) : 0;
     out.append(before, '-');
     out += 'x';
     if (before + 1 < 50) out.append(50 - before - 1, '-');

@@ -399,3 +399,36 @@ TEST(CsvRoundTrip, AlternativesWithoutCriteria) {
     ASSERT_TRUE(importValueTable(exportValueTable(task, ','), {}, imported).status.ok());
     EXPECT_EQ(imported.alternatives, task.alternatives);
 }
+
+// Names a spreadsheet would run as formulas go out after an apostrophe and come back as they
+// were, as do names that start with an apostrophe; numbers, negative ones too, stay bare.
+TEST(CsvRoundTrip, FormulaLookingNamesGoOutAsTextAndComeBackWhole) {
+    kestrova::testing::TaskBuilder b;
+    b.alternatives({"=HYPERLINK(\"http://x\";\"y\")", "+Альфа", "-Бета", "@SUM(A1)", "'Цитата",
+                    "''Две", "-5"})
+        .criterion("=Цена", "Ч", "", {-2.25, 1, 2, 3, 4, 5, 6}, -10, 10);
+    Task task = b.task();
+    const std::string csv = toCp1251(exportValueTable(task, ',').substr(3)).value();
+    for (const char* line :
+         {"\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\";-2,25\r\n", "\r\n'+Альфа;1\r\n",
+          "\r\n'-Бета;2\r\n", "\r\n'@SUM(A1);3\r\n", "\r\n''Цитата;4\r\n", "\r\n'''Две;5\r\n",
+          "\r\n-5;6\r\n", "Альтернатива;'=Цена\r\n", "Наиболее желательное;-10\r\n",
+          "Наименее желательное;10\r\n"})
+        EXPECT_NE(csv.find(cp(line)), std::string::npos) << line << "\n" << toUtf8(csv);
+    Task imported;
+    const CsvImport result = importValueTable(exportValueTable(task, ','), {}, imported);
+    ASSERT_TRUE(result.status.ok()) << toUtf8(result.status.message);
+    expectSameTask(task, imported);
+}
+
+TEST(CsvExport, MarksOnlyCellsThatWouldRunAsFormulas) {
+    const struct {
+        const char* text;
+        const char* cell;
+    } cases[] = {
+        {"=1+1", "'=1+1"},      {"\tx", "'\tx"}, {"\rx", "\"'\rx\""}, {"-", "'-"},
+        {"-1,5E-7", "-1,5E-7"}, {"+3", "+3"},    {"a=b", "a=b"},      {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(csvCell(c.text), c.cell) << c.text;
+}

@@ -158,7 +158,7 @@ TEST(Report, GraphicalBarsPlaceTheMarkAtHalfTheValue) {
     const struct {
         double value;
         int hyphensBefore;
-    } cases[] = {{0, 0}, {1, 0}, {3, 1}, {100, 49}, {41, 19}};
+    } cases[] = {{0, 0}, {1, 0}, {3, 1}, {100, 49}, {41, 19}, {250, 49}, {1e300, 49}, {-1e300, 0}};
     for (const auto& c : cases) {
         TaskBuilder b;
         b.alternatives({"A"}).criterion("G", "Г", "10", {c.value});
@@ -173,4 +173,22 @@ TEST(Report, GraphicalBarsPlaceTheMarkAtHalfTheValue) {
         EXPECT_EQ(bar.find('x'), static_cast<std::size_t>(c.hyphensBefore)) << c.value;
         EXPECT_EQ(std::count(bar.begin(), bar.end(), '-'), 49) << c.value;
     }
+}
+
+// Totals beyond what a 64-bit integer holds are written with every digit, in the results and in
+// the report.
+TEST(Report, HugeTotalsKeepEveryDigit) {
+    TaskBuilder b;
+    b.alternatives({"A", "B"}).criterion("G", "Г", "100", {2e18, -2e18});
+    Task task = b.task();
+    setEvaluationMode(task, EvaluationMode::Criteria);
+    ResultsView view;
+    ASSERT_TRUE(runEvaluation(task, false, view).ok());
+    ASSERT_EQ(view.rows.size(), 2u);
+    EXPECT_EQ(view.rows[0].totalText, "2000000000000000000.0");
+    EXPECT_EQ(view.rows[1].totalText, "-2000000000000000000.0");
+    const std::vector<std::string> lines = reportOf(task);
+    for (const char* total :
+         {"     A1: 2000000000000000000.000", "     A2: -2000000000000000000.000"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), total), lines.end()) << total;
 }

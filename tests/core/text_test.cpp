@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <iconv.h>
+#include <limits>
+#include <string>
 
 using namespace kestrova;
 
@@ -66,11 +69,64 @@ TEST(FixedText, UsesAPointAndRoundsHalvesAwayFromZero) {
     EXPECT_EQ(fixedText(0.034, 2), "0.03");
 }
 
+// Today's totals, scores and ratios keep their texts to the byte.
+TEST(FixedText, OrdinaryValuesKeepTheirTexts) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0, 1, "0.0"},
+        {-0.05, 1, "-0.1"},
+        {0.05, 1, "0.1"},
+        {99.95, 1, "100.0"},
+        {-12.25, 1, "-12.3"},
+        {1234567.89, 1, "1234567.9"},
+        {0.0005, 3, "0.001"},
+        {-0.0004, 3, "0.000"},
+        {7, 0, "7"},
+        {2.5, 0, "3"},
+        {1e15 + 0.5, 1, "1000000000000000.5"},
+        {-9e17, 1, "-900000000000000000.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fixedText(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+}
+
+// Totals are not bounded by any integer type: beyond 2^63 units every digit is still written.
+TEST(FixedText, WritesEveryDigitOfHugeValues) {
+    EXPECT_EQ(fixedText(1e18, 1), "1000000000000000000.0");
+    EXPECT_EQ(fixedText(-1e18, 1), "-1000000000000000000.0");
+    EXPECT_EQ(fixedText(9.3e17, 1), "930000000000000000.0");
+    EXPECT_EQ(fixedText(-1.5e19, 3), "-15000000000000000000.000");
+    for (const double huge : {1e308, -1e308, 1.7976931348623157e308}) {
+        char whole[400];
+        const auto end =
+            std::to_chars(whole, whole + sizeof whole, huge, std::chars_format::fixed, 0).ptr;
+        EXPECT_EQ(fixedText(huge, 1), std::string(whole, end) + ".0") << huge;
+    }
+    EXPECT_EQ(fixedText(INFINITY, 1), "INF");
+    EXPECT_EQ(fixedText(-INFINITY, 1), "-INF");
+    EXPECT_EQ(fixedText(NAN, 1), "NAN");
+}
+
+TEST(ValueText, ReadsOnlyValuesWhoseTextReadsBack) {
+    EXPECT_EQ(parseNumber("1E308"), 1e308);
+    EXPECT_EQ(parseNumber("-1,79769313486231E308"), -1.79769313486231e308);
+    EXPECT_EQ(valueText(*parseNumber("1,79769313486231E308"), ','), "1,79769313486231E308");
+    // The largest doubles round to 15 digits past the largest double: refused.
+    for (const char* beyond : {"1.7976931348623157E308", "-1.797693134862316e308", "1E309"})
+        EXPECT_FALSE(parseNumber(beyond).has_value()) << beyond;
+}
+
 TEST(Rounding, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(roundHalfEven(12.5), 12);
     EXPECT_EQ(roundHalfEven(13.5), 14);
     EXPECT_EQ(roundHalfEven(9.96), 10);
     EXPECT_EQ(roundHalfEven(-2.5), -2);
+    EXPECT_EQ(roundHalfEven(1e19), std::numeric_limits<long long>::max());
+    EXPECT_EQ(roundHalfEven(-1e19), std::numeric_limits<long long>::min());
+    EXPECT_EQ(roundHalfEven(NAN), 0);
 }
 
 TEST(CaseFolding, FoldsLatinAndCyrillicCapitalsButNotYo) {
