@@ -71,6 +71,15 @@ TEST(SealedText, TemporaryCopyIsTheFirstFreeNumberAndReadableByTheOwnerOnly) {
         Status create(const std::string& p, unsigned m, std::unique_ptr<WritableFile>& f) override {
             return real.create(p, m, f);
         }
+        Status createUnique(const std::string& d, unsigned m, std::string& p,
+                            std::unique_ptr<WritableFile>& f) override {
+            return real.createUnique(d, m, p, f);
+        }
+        Status openWrite(const std::string& p, std::unique_ptr<WritableFile>& f) override {
+            return real.openWrite(p, f);
+        }
+        std::string resolveLinks(const std::string& p) override { return real.resolveLinks(p); }
+        bool removeIfUnused(const std::string& p) override { return real.removeIfUnused(p); }
         Status rename(const std::string& a, const std::string& b) override {
             return real.rename(a, b);
         }
