@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace kestrova;
@@ -72,9 +75,21 @@ class FifoReader {
     std::thread thread_;
 };
 
+// /dev/null opened by the test, named through its descriptor.
+class HeldNull {
+  public:
+    HeldNull() : fd_(::open("/dev/null", O_WRONLY | O_CLOEXEC)) {}
+    ~HeldNull() { ::close(fd_); }
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+  private:
+    int fd_;
+};
+
 } // namespace
 
 TEST(WriteRule, EachKindOfTargetGetsTheBytesAndKeepsWhatItIs) {
+    const HeldNull nullThroughDescriptor;
     const std::string text = taskLikeText(50000, 1);
     // Names are inside a fresh folder per case, except a name starting with '/'.
     struct Case {
@@ -113,7 +128,20 @@ TEST(WriteRule, EachKindOfTargetGetsTheBytesAndKeepsWhatItIs) {
              fs::create_symlink("real.lyr", f / "shared/second.lyr");
              fs::create_symlink("shared/second.lyr", f / "first.lyr");
          }},
-        {"/dev/null", "/dev/null", "", {}, [](const TempFolder&) {}},
+        {"character device",
+         "null",
+         "",
+         {},
+         [](const TempFolder& f) {
+             ::mknod((f / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
+         }},
+        // The machine's own devices are only reached through a descriptor the test holds, so a
+        // fault renames over nothing that matters.
+        {"/dev/null through its descriptor",
+         nullThroughDescriptor.path(),
+         "",
+         {},
+         [](const TempFolder&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,10 +149,16 @@ TEST(WriteRule, EachKindOfTargetGetsTheBytesAndKeepsWhatItIs) {
         fs::create_directory(folder / "shared");
         c.prepare(folder);
         const std::string target = c.target.front() == '/' ? c.target : folder / c.target;
+        if (std::string(c.what) == "character device" &&
+            fs::status(target).type() != fs::file_type::character)
+            continue; // making a device needs privileges
+        const auto kindBefore = fs::status(target).type();
         ASSERT_TRUE(sealInto(text, target).ok());
         ASSERT_TRUE(sealInto(text, target).ok()) << "a second write through the same name";
         for (const auto& link : c.links)
             EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
+        if (kindBefore != fs::file_type::not_found)
+            EXPECT_EQ(fs::status(target).type(), kindBefore);
         if (!c.holder.empty()) {
             EXPECT_EQ(unsealed(folder, readFile(folder / c.holder)), text);
             ASSERT_TRUE(replaceFile(target, "exported table").ok());
@@ -135,7 +169,7 @@ TEST(WriteRule, EachKindOfTargetGetsTheBytesAndKeepsWhatItIs) {
         EXPECT_TRUE(intermediatesIn(folder.path()).empty());
         EXPECT_TRUE(intermediatesIn(folder / "shared").empty());
     }
-    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    EXPECT_EQ(fs::status(nullThroughDescriptor.path()).type(), fs::file_type::character);
 }
 
 TEST(WriteRule, ARegularFileKeepsItsPermissionBitsWhateverTheUmask) {
