@@ -206,6 +206,8 @@ class PosixFileSystem final : public FileSystem {
     Status openWrite(const std::string& path, std::unique_ptr<WritableFile>& file) override {
         const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return ioFailure("Не удалось открыть файл", path, errno);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ::lseek(fd, 0, SEEK_END);
         file = std::make_unique<PosixWritableFile>(fd, path);
         return Status::success();
     }

@@ -63,8 +63,9 @@ class FileSystem {
     // removeIfUnused leaves it alone meanwhile.
     virtual Status createUnique(const std::string& folder, unsigned mode, std::string& path,
                                 std::unique_ptr<WritableFile>& file) = 0;
-    // Opens an existing file (a device, a FIFO) for writing straight through; nothing is
-    // created, removed or truncated.
+    // Opens an existing file (a device, a FIFO, an open descriptor's file) for writing
+    // straight through; nothing is created, removed or truncated: a regular file is written
+    // at its end, as a stream redirected into it is.
     virtual Status openWrite(const std::string& path, std::unique_ptr<WritableFile>& file) = 0;
     // The name a path stands for once every symbolic link on it is followed, also when the
     // last link leads to a file that does not exist yet; `path` itself when it is no link.

@@ -17,10 +17,12 @@ std::string userTemporaryFolder() {
     return name.back() == '/' ? name : name + "/";
 }
 
-// The system's own names (/dev/stdout, /proc/self/fd/N) stand for open files and devices,
-// never for names to replace.
-bool isSystemName(const std::string& path) {
-    return path.rfind("/proc/", 0) == 0 || path.rfind("/dev/", 0) == 0;
+// The names of open descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N) stand for files a
+// program already holds: written straight through, never replaced.
+bool isDescriptorName(const std::string& path) {
+    for (const char* prefix : {"/proc/", "/dev/fd/", "/dev/stdout", "/dev/stderr"})
+        if (path.rfind(prefix, 0) == 0) return true;
+    return false;
 }
 
 } // namespace
@@ -35,7 +37,7 @@ Status ReplacementFile::begin(const std::string& target, unsigned newFileMode) {
     target_ = fs_.resolveLinks(target);
     const auto existing = fs_.info(target);
     direct_ = existing && !existing->isDirectory &&
-              (!existing->isRegular || isSystemName(target) || isSystemName(target_));
+              (!existing->isRegular || isDescriptorName(target) || isDescriptorName(target_));
     if (direct_) {
         written_ = target;
         scratchFolder_ = userTemporaryFolder();

@@ -157,8 +157,9 @@ TEST(WriteRule, EachKindOfTargetGetsTheBytesAndKeepsWhatItIs) {
         ASSERT_TRUE(sealInto(text, target).ok()) << "a second write through the same name";
         for (const auto& link : c.links)
             EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
-        if (kindBefore != fs::file_type::not_found)
+        if (kindBefore != fs::file_type::not_found) {
             EXPECT_EQ(fs::status(target).type(), kindBefore);
+        }
         if (!c.holder.empty()) {
             EXPECT_EQ(unsealed(folder, readFile(folder / c.holder)), text);
             ASSERT_TRUE(replaceFile(target, "exported table").ok());
@@ -253,4 +254,23 @@ TEST(WriteRule, TheNextWriteRemovesWhatKilledRunsLeftButNotAWriteInProgress) {
     inProgress.reset();
     ASSERT_TRUE(replaceFile(folder / "table.csv", "x").ok());
     EXPECT_TRUE(intermediatesIn(folder.path()).empty());
+}
+
+TEST(WriteRule, AFileHeldByAnOpenDescriptorIsWrittenAtItsEndNotReplaced) {
+    TempFolder folder;
+    const std::string log = folder / "stream.out";
+    writeFile(log, "head ");
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(::stat(log.c_str(), &before), 0);
+    const std::string named = "/proc/self/fd/" + std::to_string(fd);
+    EXPECT_TRUE(replaceFile(named, "first ").ok());
+    EXPECT_TRUE(replaceFile(named, "second").ok());
+    ::close(fd);
+    ASSERT_EQ(::stat(log.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readFile(log), "head first second");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"stream.out"}));
 }
