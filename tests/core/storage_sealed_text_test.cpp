@@ -167,8 +167,9 @@ TEST(SealedText, AMissingFileIsNotAnErrorAndBadInputNeverLeavesACopy) {
 
 TEST(SealedText, CleanupRemovesTemporaryFilesOnly) {
     TempFolder folder;
-    for (const char* name :
-         {"~1.tmp", "~3.tmp", "~.tmp", "~auto.lyr", "a~1.tmp", "~1.tmpx", "Lexicon.res"})
+    // Intermediate files of a killed run, whatever their unique names, go at start too.
+    for (const char* name : {"~1.tmp", "~3.tmp", "~.tmp", "~auto.lyr", "a~1.tmp", "~1.tmpx",
+                             "Lexicon.res", "___.~--", "___.~q7Rt2Z-"})
         writeFile(folder / name, "x");
     ::chmod((folder / "~3.tmp").c_str(), 0444);
     std::filesystem::create_directory(folder / "~9.tmp");
