@@ -2,6 +2,7 @@
 
 #include "model/codepage.h"
 #include "storage/lzh.h"
+#include "storage/replace_file.h"
 
 #include <cerrno>
 #include <chrono>
@@ -12,8 +13,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr const char* compressedFileName = "___.~~-";
-constexpr const char* outputFileName = "___.~--";
 constexpr std::size_t headerSize = 8;
 constexpr unsigned privateMode = 0600;
 constexpr unsigned sharedMode = 0666; // less the umask
@@ -196,22 +195,10 @@ Status writeAll(WritableFile& file, const std::string& path, const void* data, s
     return Status::success();
 }
 
-Status finishOutput(WritableFile& file, bool sync) {
-    if (sync) {
-        Status status = file.sync();
-        if (!status.ok()) return status;
-    }
-    return file.close();
-}
-
-// Runs one LZH coder from `source` into a new file `path`.
-Status codeIntoFile(bool compress, ByteSource& source, FileSystem& fs, const std::string& path,
-                    bool sync) {
+// Runs one LZH coder from `source` into `out` (named `path` in messages).
+Status codeInto(bool compress, ByteSource& source, WritableFile& out, const std::string& path) {
     LZH coder;
     if (!coder.LZHInit()) return Status::failure(StatusKind::Invalid, "TCryptLib: LZH init error");
-    std::unique_ptr<WritableFile> out;
-    Status status = fs.create(path, privateMode, out);
-    if (!status.ok()) return status;
     Status readStatus, writeStatus;
     const LZH::ReadFn read = [&](std::uint8_t* buffer, std::size_t capacity) {
         std::size_t got = 0;
@@ -219,7 +206,7 @@ Status codeIntoFile(bool compress, ByteSource& source, FileSystem& fs, const std
         return readStatus.ok() ? got : 0;
     };
     const LZH::WriteFn write = [&](const std::uint8_t* data, std::size_t count) {
-        writeStatus = writeAll(*out, path, data, count);
+        writeStatus = writeAll(out, path, data, count);
         return writeStatus.ok();
     };
     if (compress)
@@ -227,25 +214,18 @@ Status codeIntoFile(bool compress, ByteSource& source, FileSystem& fs, const std
     else
         coder.LZHDecode(read, write);
     if (!readStatus.ok()) return readStatus;
-    if (!writeStatus.ok()) return writeStatus;
-    return finishOutput(*out, sync);
+    return writeStatus;
 }
 
-// Removes the intermediate files of an operation when it ends, unless kept.
-class IntermediateFiles {
-  public:
-    IntermediateFiles(FileSystem& fs, std::vector<std::string> names)
-        : fs_(fs), names_(std::move(names)) {}
-    ~IntermediateFiles() {
-        for (const auto& name : names_)
-            fs_.remove(name);
-    }
-    void keep(const std::string& name) { std::erase(names_, name); }
-
-  private:
-    FileSystem& fs_;
-    std::vector<std::string> names_;
-};
+// Codes `source` into a scratch file in `folder` and opens it for reading back.
+Status codeIntoScratch(bool compress, ByteSource& source, ScratchFile& scratch,
+                       const std::string& folder, std::unique_ptr<ReadableFile>& coded) {
+    Status status = scratch.create(folder);
+    if (!status.ok()) return status;
+    status = codeInto(compress, source, scratch.file(), scratch.name());
+    if (!status.ok()) return status;
+    return scratch.fileSystem().openRead(scratch.name(), coded);
+}
 
 Status changedWhileReading(const std::string& path) {
     return Status::failure(StatusKind::Io,
@@ -299,19 +279,22 @@ void TCryptLib::setClock(std::function<std::uint32_t()> millisecondsOfDay) {
     clock_ = std::move(millisecondsOfDay);
 }
 
-std::string TCryptLib::compressedName() const {
-    return folderOf(Outfile) + compressedFileName;
-}
-std::string TCryptLib::outputName() const {
-    return folderOf(Outfile) + outputFileName;
-}
+namespace {
 
-Status TCryptLib::checkInput() const {
-    if (fs_.sameFile(Infile, compressedName()) || fs_.sameFile(Infile, outputName()))
+// An intermediate file is never taken as input: the next write into its folder may remove it.
+Status checkNotIntermediate(FileSystem& fs, const std::string& path) {
+    const std::string resolved = fs.resolveLinks(path);
+    if (isIntermediateName(resolved.substr(folderOf(resolved).size())))
         return Status::failure(StatusKind::Invalid,
-                               cp("Файл ") + pathForMessage(Infile) +
+                               cp("Файл ") + pathForMessage(path) +
                                    cp(" нельзя обработать: это промежуточный файл"));
     return Status::success();
+}
+
+} // namespace
+
+Status TCryptLib::checkInput() const {
+    return checkNotIntermediate(fs_, Infile);
 }
 
 Status TCryptLib::openInput(std::unique_ptr<ReadableFile>& in) {
@@ -332,17 +315,16 @@ Status TCryptLib::SealText(std::string_view text) {
 }
 
 Status TCryptLib::sealFrom(ByteSource& plain) {
-    const std::string compressed = compressedName();
-    const std::string output = outputName();
-    IntermediateFiles intermediates(fs_, {compressed, output});
+    ReplacementFile output(fs_);
+    Status status = output.begin(Outfile, sharedMode);
+    if (!status.ok()) return status;
 
     ByteSource* payload = &plain;
+    ScratchFile compressed(fs_);
     std::unique_ptr<ReadableFile> compressedFile;
     std::unique_ptr<FileSource> compressedSource;
     if (Compression) {
-        Status status = codeIntoFile(true, plain, fs_, compressed, false);
-        if (!status.ok()) return status;
-        status = fs_.openRead(compressed, compressedFile);
+        status = codeIntoScratch(true, plain, compressed, output.scratchFolder(), compressedFile);
         if (!status.ok()) return status;
         compressedSource = std::make_unique<FileSource>(*compressedFile);
         payload = compressedSource.get();
@@ -355,11 +337,8 @@ Status TCryptLib::sealFrom(ByteSource& plain) {
     writeLittleEndian(header + 4, cipher.nonce);
     cipher.encipher(header, headerSize);
 
-    const auto existing = fs_.info(Outfile);
-    std::unique_ptr<WritableFile> out;
-    Status status = fs_.create(output, existing ? existing->mode : sharedMode, out);
-    if (!status.ok()) return status;
-    status = writeAll(*out, output, header, headerSize);
+    const std::string& name = output.writtenName();
+    status = writeAll(output.file(), name, header, headerSize);
     if (!status.ok()) return status;
 
     std::vector<std::uint8_t> block(blockSize);
@@ -371,16 +350,11 @@ Status TCryptLib::sealFrom(ByteSource& plain) {
         if (got == 0) break;
         total += got;
         cipher.encipher(block.data(), got);
-        status = writeAll(*out, output, block.data(), got);
+        status = writeAll(output.file(), name, block.data(), got);
         if (!status.ok()) return status;
     }
-    if (total != length) return changedWhileReading(Compression ? compressed : Infile);
-    status = finishOutput(*out, SyncOutput);
-    if (!status.ok()) return status;
-    status = fs_.rename(output, Outfile);
-    if (!status.ok()) return status;
-    intermediates.keep(output);
-    return SyncOutput ? fs_.syncFolder(folderOf(Outfile)) : Status::success();
+    if (total != length) return changedWhileReading(Compression ? compressed.name() : Infile);
+    return output.commit(SyncOutput);
 }
 
 Status TCryptLib::Unseal() {
@@ -410,12 +384,14 @@ Status TCryptLib::Unseal() {
         return Status::failure(StatusKind::Refused, cp("Файл повреждён"));
     }
 
-    const std::string compressed = compressedName();
-    const std::string output = outputName();
-    IntermediateFiles intermediates(fs_, {compressed, output});
-    std::unique_ptr<WritableFile> out;
-    status = fs_.create(output, privateMode, out);
+    ReplacementFile output(fs_);
+    status = output.begin(Outfile, privateMode);
     if (!status.ok()) return status;
+    ScratchFile deciphered(fs_);
+    if (Compression) status = deciphered.create(output.scratchFolder());
+    if (!status.ok()) return status;
+    WritableFile& out = Compression ? deciphered.file() : output.file();
+    const std::string& outName = Compression ? deciphered.name() : output.writtenName();
     std::vector<std::uint8_t> block(blockSize);
     std::uint64_t total = 0;
     for (;;) {
@@ -424,30 +400,20 @@ Status TCryptLib::Unseal() {
         if (got == 0) break;
         total += got;
         cipher.decipher(block.data(), got);
-        status = writeAll(*out, output, block.data(), got);
+        status = writeAll(out, outName, block.data(), got);
         if (!status.ok()) return status;
     }
     if (total != length) return changedWhileReading(Infile);
 
-    std::string result = output;
     if (Compression) {
-        status = out->close();
+        std::unique_ptr<ReadableFile> decipheredFile;
+        status = fs_.openRead(deciphered.name(), decipheredFile);
         if (!status.ok()) return status;
-        std::unique_ptr<ReadableFile> deciphered;
-        status = fs_.openRead(output, deciphered);
-        if (!status.ok()) return status;
-        FileSource decipheredSource(*deciphered);
-        status = codeIntoFile(false, decipheredSource, fs_, compressed, SyncOutput);
-        if (!status.ok()) return status;
-        result = compressed;
-    } else {
-        status = finishOutput(*out, SyncOutput);
+        FileSource decipheredSource(*decipheredFile);
+        status = codeInto(false, decipheredSource, output.file(), output.writtenName());
         if (!status.ok()) return status;
     }
-    status = fs_.rename(result, Outfile);
-    if (!status.ok()) return status;
-    intermediates.keep(result);
-    return SyncOutput ? fs_.syncFolder(folderOf(Outfile)) : Status::success();
+    return output.commit(SyncOutput);
 }
 
 // --- batch operations ----------------------------------------------------------------------
@@ -465,22 +431,17 @@ Status runContainer(const CryptKey& key, const std::string& in, const std::strin
 }
 
 Status lzhFile(bool compress, const std::string& in, const std::string& out, FileSystem& fs) {
+    if (Status status = checkNotIntermediate(fs, in); !status.ok()) return status;
     std::unique_ptr<ReadableFile> input;
     Status status = fs.openRead(in, input);
     if (!status.ok()) return status;
-    const std::string intermediate = folderOf(out) + compressedFileName;
-    if (fs.sameFile(in, intermediate))
-        return Status::failure(StatusKind::Invalid,
-                               cp("Файл ") + pathForMessage(in) +
-                                   cp(" нельзя обработать: это промежуточный файл"));
-    IntermediateFiles intermediates(fs, {intermediate});
+    ReplacementFile output(fs);
+    status = output.begin(out, privateMode);
+    if (!status.ok()) return status;
     FileSource source(*input);
-    status = codeIntoFile(compress, source, fs, intermediate, true);
+    status = codeInto(compress, source, output.file(), output.writtenName());
     if (!status.ok()) return status;
-    status = fs.rename(intermediate, out);
-    if (!status.ok()) return status;
-    intermediates.keep(intermediate);
-    return fs.syncFolder(folderOf(out));
+    return output.commit(true);
 }
 
 } // namespace

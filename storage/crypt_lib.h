@@ -3,11 +3,12 @@
 // into Outfile behind an 8-byte header; Unseal checks the header against the key and the file
 // length, then deciphers and decompresses. The two names may be the same file.
 //
-// Outfile is only ever replaced whole: the new file is built beside it (the intermediate
-// files "___.~~-" and "___.~--" in Outfile's folder), forced to the device and renamed over
-// it, so a crash, a kill, a full disk or an I/O error leaves Outfile as it was or complete.
-// A failed operation leaves Infile and Outfile untouched and removes its intermediate files.
-// The two intermediate names are fixed: one operation at a time per folder.
+// Outfile is written under the core's write rule (storage/replace_file.h): replaced whole
+// through intermediate files with unique names in its folder, forced to the device, so a
+// crash, a kill, a full disk or an I/O error leaves Outfile as it was or complete, and any
+// number of operations may run side by side in one folder; a link stays a link and a device
+// or FIFO is written straight through. A failed operation leaves Infile and Outfile untouched
+// and removes its intermediate files.
 
 #include "model/status.h"
 #include "storage/file_system.h"
@@ -83,8 +84,6 @@ class TCryptLib {
     Status checkInput() const;
     // Checks Infile and opens it for reading.
     Status openInput(std::unique_ptr<ReadableFile>& in);
-    std::string compressedName() const; // "___.~~-" in Outfile's folder
-    std::string outputName() const;     // "___.~--" in Outfile's folder
 
     FileSystem& fs_;
     std::string password_;
@@ -93,9 +92,8 @@ class TCryptLib {
     std::function<std::uint32_t()> clock_;
 };
 
-// File-to-file operations for batch use (the command line). Each builds its output beside
-// `out` and renames it over `out` once complete and on the device, so `out` is never partial
-// and an existing `out` survives any failure.
+// File-to-file operations for batch use (the command line). Each writes `out` under the
+// core's write rule, so `out` is never partial and an existing `out` survives any failure.
 
 // Seals `in` into `out` under `key`, compression on.
 Status sealFile(const CryptKey& key, const std::string& in, const std::string& out,

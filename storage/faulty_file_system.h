@@ -41,6 +41,21 @@ class FaultyFileSystem final : public FileSystem {
         if (status.ok()) file = std::make_unique<File>(*this, std::move(inner), path);
         return status;
     }
+    Status createUnique(const std::string& folder, unsigned mode, std::string& path,
+                        std::unique_ptr<WritableFile>& file) override {
+        std::unique_ptr<WritableFile> inner;
+        Status status = real_.createUnique(folder, mode, path, inner);
+        if (status.ok()) file = std::make_unique<File>(*this, std::move(inner), path);
+        return status;
+    }
+    Status openWrite(const std::string& path, std::unique_ptr<WritableFile>& file) override {
+        std::unique_ptr<WritableFile> inner;
+        Status status = real_.openWrite(path, inner);
+        if (status.ok()) file = std::make_unique<File>(*this, std::move(inner), path);
+        return status;
+    }
+    std::string resolveLinks(const std::string& path) override { return real_.resolveLinks(path); }
+    bool removeIfUnused(const std::string& path) override { return real_.removeIfUnused(path); }
     Status rename(const std::string& from, const std::string& to) override {
         ++renames_;
         if (renameError_ != 0) return ioFailure("Не удалось заменить файл", to, renameError_);

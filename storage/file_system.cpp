@@ -3,9 +3,12 @@
 #include "model/codepage.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +33,62 @@ std::string systemReason(int error) {
 Status ioFailure(const char* whatUtf8, const std::string& path, int error) {
     return Status::failure(StatusKind::Io,
                            cp(whatUtf8) + " " + pathForMessage(path) + ": " + systemReason(error));
+}
+
+namespace {
+
+constexpr const char* intermediatePrefix = "___.~";
+constexpr int maxLinkHops = 40;
+// A created intermediate has no permission bits until its writer holds it; one older than
+// this without bits was left by a run killed in that instant.
+constexpr auto unclaimedAge = std::chrono::seconds(60);
+
+std::string uniqueIntermediateName() {
+    static constexpr char letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 generator;
+    thread_local pid_t seededFor = 0;
+    if (seededFor != ::getpid()) { // a forked copy must not repeat its parent's names
+        seededFor = ::getpid();
+        generator.seed(std::random_device{}() ^ std::uint64_t(seededFor));
+    }
+    std::string name = intermediatePrefix;
+    for (int i = 0; i < 6; ++i)
+        name += letters[generator() % (sizeof letters - 1)];
+    return name + "-";
+}
+
+// Whether a writer may have created the file an instant ago and not hold it yet.
+bool mayBeUnclaimed(const struct stat& st) {
+    if ((st.st_mode & 07777) != 0) return false;
+    const auto modified = std::chrono::system_clock::from_time_t(st.st_mtime);
+    return std::chrono::system_clock::now() - modified < unclaimedAge;
+}
+
+} // namespace
+
+bool isIntermediateName(const std::string& name) {
+    const std::string prefix = intermediatePrefix;
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.back() == '-';
+}
+
+void removeStaleIntermediates(FileSystem& fs, const std::string& folder) {
+    const std::string name = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    std::vector<FolderEntry> entries;
+    if (!fs.listFolder(name, entries).ok()) return;
+    for (const auto& entry : entries)
+        if (!entry.isDirectory && isIntermediateName(entry.name))
+            fs.removeIfUnused(name + entry.name);
+}
+
+unsigned lessUmask(unsigned mode) {
+    static const mode_t mask = [] {
+        const mode_t current = ::umask(022);
+        ::umask(current);
+        return current;
+    }();
+    return mode & ~unsigned(mask);
 }
 
 namespace {
@@ -123,6 +182,64 @@ class PosixFileSystem final : public FileSystem {
         return Status::success();
     }
 
+    Status createUnique(const std::string& folder, unsigned mode, std::string& path,
+                        std::unique_ptr<WritableFile>& file) override {
+        for (int attempt = 0;; ++attempt) {
+            path = folder + uniqueIntermediateName();
+            // Created without permission bits, which it gets once held (see removeIfUnused).
+            const int fd =
+                ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
+            if (fd < 0 && errno == EEXIST && attempt < 100) continue;
+            if (fd < 0) return ioFailure("Не удалось создать файл", path, errno);
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            if (::fchmod(fd, mode_t(mode)) != 0) {
+                const int error = errno;
+                ::close(fd);
+                ::unlink(path.c_str());
+                return ioFailure("Не удалось создать файл", path, error);
+            }
+            file = std::make_unique<PosixWritableFile>(fd, path);
+            return Status::success();
+        }
+    }
+
+    Status openWrite(const std::string& path, std::unique_ptr<WritableFile>& file) override {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return ioFailure("Не удалось открыть файл", path, errno);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ::lseek(fd, 0, SEEK_END);
+        file = std::make_unique<PosixWritableFile>(fd, path);
+        return Status::success();
+    }
+
+    std::string resolveLinks(const std::string& path) override {
+        std::string current = path;
+        for (int hop = 0; hop < maxLinkHops; ++hop) {
+            struct stat st {};
+            if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+            std::string target(std::size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+            const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+            if (n <= 0 || std::size_t(n) >= target.size()) return current;
+            target.resize(std::size_t(n));
+            current = target.front() == '/' ? target : folderOf(current) + target;
+        }
+        return current;
+    }
+
+    bool removeIfUnused(const std::string& path) override {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat held {
+        }, named{};
+        const bool stale = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0 && !mayBeUnclaimed(held) &&
+                           ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+                           named.st_dev == held.st_dev;
+        const bool removed = stale && ::unlink(path.c_str()) == 0;
+        ::close(fd);
+        return removed;
+    }
+
     Status rename(const std::string& from, const std::string& to) override {
         if (::rename(from.c_str(), to.c_str()) != 0)
             return ioFailure("Не удалось заменить файл", to, errno);
@@ -165,7 +282,7 @@ class PosixFileSystem final : public FileSystem {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0) return std::nullopt;
         return FileInfo{std::uint64_t(st.st_size), unsigned(st.st_mode & 07777),
-                        S_ISDIR(st.st_mode)};
+                        S_ISDIR(st.st_mode), S_ISREG(st.st_mode)};
     }
 
     bool sameFile(const std::string& a, const std::string& b) override {

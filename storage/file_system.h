@@ -40,6 +40,7 @@ struct FileInfo {
     std::uint64_t size = 0;
     unsigned mode = 0; // permission bits
     bool isDirectory = false;
+    bool isRegular = true; // false for a folder, a device, a FIFO or a socket
 };
 
 struct FolderEntry {
@@ -56,6 +57,22 @@ class FileSystem {
     // first removing any file of that name; a symbolic link there is removed, never followed.
     virtual Status create(const std::string& path, unsigned mode,
                           std::unique_ptr<WritableFile>& file) = 0;
+    // Creates a new intermediate file with a unique name ("___.~", six letters or digits, "-")
+    // in `folder` ("" for the current one), with exactly the permission bits `mode`, and puts
+    // its name in `path`. The writer holds it as its own until `file` is closed or destroyed:
+    // removeIfUnused leaves it alone meanwhile.
+    virtual Status createUnique(const std::string& folder, unsigned mode, std::string& path,
+                                std::unique_ptr<WritableFile>& file) = 0;
+    // Opens an existing file (a device, a FIFO, an open descriptor's file) for writing
+    // straight through; nothing is created, removed or truncated: a regular file is written
+    // at its end, as a stream redirected into it is.
+    virtual Status openWrite(const std::string& path, std::unique_ptr<WritableFile>& file) = 0;
+    // The name a path stands for once every symbolic link on it is followed, also when the
+    // last link leads to a file that does not exist yet; `path` itself when it is no link.
+    virtual std::string resolveLinks(const std::string& path) = 0;
+    // Deletes the intermediate file `path` unless a writer still holds it (left by a killed
+    // run); true when it was removed.
+    virtual bool removeIfUnused(const std::string& path) = 0;
     // Puts `from` in the place of `to` in one step (an existing `to` is replaced).
     virtual Status rename(const std::string& from, const std::string& to) = 0;
     // Deletes a file; a file that does not exist is not an error.
@@ -76,6 +93,16 @@ FileSystem& defaultFileSystem();
 
 // Reads a whole file into `bytes`.
 Status readWholeFile(FileSystem& fs, const std::string& path, std::string& bytes);
+
+// Whether a file name (no folder) is an intermediate file's: "___.~", anything, "-".
+bool isIntermediateName(const std::string& name);
+
+// Removes the intermediate files that killed runs left in `folder`, whatever their unique
+// names; files still being written are kept.
+void removeStaleIntermediates(FileSystem& fs, const std::string& folder);
+
+// `mode` less the process's umask: the bits a newly created file gets.
+unsigned lessUmask(unsigned mode);
 
 // The folder part of a path, ending with '/' ("" for a bare file name).
 std::string folderOf(const std::string& path);

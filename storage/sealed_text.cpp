@@ -128,6 +128,7 @@ bool isTemporaryName(const std::string& name) {
 
 Status removeTemporaryFiles(const std::string& folder, FileSystem& fs) {
     const std::string programFolder = asFolder(folder);
+    removeStaleIntermediates(fs, programFolder);
     std::vector<FolderEntry> entries;
     Status status = fs.listFolder(programFolder, entries);
     if (!status.ok()) return status;

@@ -53,9 +53,9 @@ Status readSealedText(TCryptLib& lib, bool& badPassword, const std::string& prog
 // file stays as it was.
 Status writeSealedText(TCryptLib& lib, const std::string& path, std::string_view text);
 
-// Removes every file (not folder) of the program folder whose name matches "~*.tmp": at
-// start-up and at the end of the program. Failures to remove one file do not stop the others;
-// the first is returned.
+// Removes every file (not folder) of the program folder whose name matches "~*.tmp", and the
+// intermediate files killed runs left there: at start-up and at the end of the program. Failures to
+// remove one file do not stop the others; the first is returned.
 Status removeTemporaryFiles(const std::string& programFolder, FileSystem& fs = defaultFileSystem());
 
 } // namespace kestrova

@@ -71,6 +71,15 @@ TEST(SealedText, TemporaryCopyIsTheFirstFreeNumberAndReadableByTheOwnerOnly) {
         Status create(const std::string& p, unsigned m, std::unique_ptr<WritableFile>& f) override {
             return real.create(p, m, f);
         }
+        Status createUnique(const std::string& d, unsigned m, std::string& p,
+                            std::unique_ptr<WritableFile>& f) override {
+            return real.createUnique(d, m, p, f);
+        }
+        Status openWrite(const std::string& p, std::unique_ptr<WritableFile>& f) override {
+            return real.openWrite(p, f);
+        }
+        std::string resolveLinks(const std::string& p) override { return real.resolveLinks(p); }
+        bool removeIfUnused(const std::string& p) override { return real.removeIfUnused(p); }
         Status rename(const std::string& a, const std::string& b) override {
             return real.rename(a, b);
         }
@@ -158,8 +167,9 @@ TEST(SealedText, AMissingFileIsNotAnErrorAndBadInputNeverLeavesACopy) {
 
 TEST(SealedText, CleanupRemovesTemporaryFilesOnly) {
     TempFolder folder;
-    for (const char* name :
-         {"~1.tmp", "~3.tmp", "~.tmp", "~auto.lyr", "a~1.tmp", "~1.tmpx", "Lexicon.res"})
+    // Intermediate files of a killed run, whatever their unique names, go at start too.
+    for (const char* name : {"~1.tmp", "~3.tmp", "~.tmp", "~auto.lyr", "a~1.tmp", "~1.tmpx",
+                             "Lexicon.res", "___.~--", "___.~q7Rt2Z-"})
         writeFile(folder / name, "x");
     ::chmod((folder / "~3.tmp").c_str(), 0444);
     std::filesystem::create_directory(folder / "~9.tmp");
