@@ -22,11 +22,27 @@ class FolderFaults final : public kestrova::FileSystem {
 
     kestrova::Status create(const std::string& path, unsigned mode,
                             std::unique_ptr<kestrova::WritableFile>& file) override {
-        if (folder_.empty() || path.rfind(folder_, 0) != 0) return real_.create(path, mode, file);
+        if (!spoilt(path)) return real_.create(path, mode, file);
         if (fault_ == Fault::ReadOnly)
             return kestrova::ioFailure("Не удалось создать файл", path, EROFS);
         return full_.create(path, mode, file);
     }
+    kestrova::Status createUnique(const std::string& folder, unsigned mode, std::string& path,
+                                  std::unique_ptr<kestrova::WritableFile>& file) override {
+        if (!spoilt(folder)) return real_.createUnique(folder, mode, path, file);
+        if (fault_ == Fault::ReadOnly)
+            return kestrova::ioFailure("Не удалось создать файл в папке", folder, EROFS);
+        return full_.createUnique(folder, mode, path, file);
+    }
+    kestrova::Status openWrite(const std::string& path,
+                               std::unique_ptr<kestrova::WritableFile>& file) override {
+        if (!spoilt(path)) return real_.openWrite(path, file);
+        if (fault_ == Fault::ReadOnly)
+            return kestrova::ioFailure("Не удалось открыть файл", path, EROFS);
+        return full_.openWrite(path, file);
+    }
+    std::string resolveLinks(const std::string& path) override { return real_.resolveLinks(path); }
+    bool removeIfUnused(const std::string& path) override { return real_.removeIfUnused(path); }
     kestrova::Status openRead(const std::string& path,
                               std::unique_ptr<kestrova::ReadableFile>& file) override {
         return real_.openRead(path, file);
@@ -50,6 +66,10 @@ class FolderFaults final : public kestrova::FileSystem {
     }
 
   private:
+    bool spoilt(const std::string& path) const {
+        return !folder_.empty() && path.rfind(folder_, 0) == 0;
+    }
+
     kestrova::FileSystem& real_ = kestrova::defaultFileSystem();
     kestrova::FaultyFileSystem full_{real_};
     std::string folder_; // "" while every folder takes files
