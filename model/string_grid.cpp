@@ -12,6 +12,13 @@ void StringGrid::resize(int rows, int cols) {
     rows = std::max(rows, 0);
     cols = std::max(cols, 0);
     if (rows == rows_ && cols == cols_) return;
+    if (cols == cols_) {
+        // Row-major cells: whole rows come and go at the end, and the vector grows
+        // geometrically, so adding rows one at a time stays linear.
+        cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+        rows_ = rows;
+        return;
+    }
     std::vector<std::string> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
     const int keepRows = std::min(rows, rows_);
     const int keepCols = std::min(cols, cols_);

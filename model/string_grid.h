@@ -1,6 +1,8 @@
 #pragma once
 // A table of texts as a window's string grid holds it: a row count, a column count and the
 // cells. Cells never filled are empty. Shrinking drops the cut cells; growing adds empty ones.
+// Changing only the row count keeps the cells in place (amortised constant per added row);
+// changing the column count moves every cell once.
 
 #include <string>
 #include <vector>

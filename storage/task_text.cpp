@@ -3,6 +3,7 @@
 #include "model/codepage.h"
 #include "model/text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -95,39 +96,51 @@ void writeRules(LineWriter& out, const Task& task, char separator) {
 
 // ---------------------------------------------------------------- reading
 
-// Walks the lines of a text. A line ends at CR LF, LF or CR; a line end at the very end of the
-// text adds no empty line. `advance` takes the next line and fails at the end of the text, so
-// a reader can never run past it.
+// The editors' limits, as the reader names a text that goes over them.
+constexpr const char* tooManyAlternatives = "больше 255 альтернатив";
+constexpr const char* tooManyCriteria = "больше 255 критериев";
+constexpr const char* tooManyCategories = "больше 255 категорий";
+constexpr const char* tooManyRules = "больше 255 правил";
+// The most rows one rule takes in the rules table (a production rule).
+constexpr int maxRuleRows = 3;
+
+// Walks the lines of a text, finding each line as it is taken (nothing is held per line). A
+// line ends at CR LF, LF or CR; a line end at the very end of the text adds no empty line.
+// `advance` takes the next line and fails at the end of the text, so a reader can never run
+// past it.
 class LineReader {
   public:
-    explicit LineReader(std::string_view text) {
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            const std::size_t end = text.find_first_of("\r\n", pos);
-            if (end == std::string_view::npos) {
-                lines_.push_back(text.substr(pos));
-                break;
-            }
-            lines_.push_back(text.substr(pos, end - pos));
-            pos = end + 1;
-            if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
-        }
-    }
+    explicit LineReader(std::string_view text) : text_(text) {}
 
     const std::string& current() const { return current_; }
-    int lineNumber() const { return static_cast<int>(taken_); }
+    std::size_t lineNumber() const { return taken_; }
 
     bool advance() {
-        if (taken_ >= lines_.size()) return false;
-        current_.assign(lines_[taken_++]);
+        if (pos_ >= text_.size()) return false;
+        const std::size_t end = std::min(text_.find_first_of("\r\n", pos_), text_.size());
+        current_.assign(text_.substr(pos_, end - pos_));
+        pos_ = afterLineEnd(end);
+        ++taken_;
         return true;
     }
 
-    // How many lines are still to be taken after the current one.
-    std::size_t linesLeft() const { return lines_.size() - taken_; }
+    // Whether at least `count` lines are still to be taken after the current one.
+    bool hasLinesLeft(long long count) const {
+        std::size_t pos = pos_;
+        for (; count > 0 && pos < text_.size(); --count)
+            pos = afterLineEnd(std::min(text_.find_first_of("\r\n", pos), text_.size()));
+        return count <= 0;
+    }
 
   private:
-    std::vector<std::string_view> lines_;
+    std::size_t afterLineEnd(std::size_t end) const {
+        if (end >= text_.size()) return text_.size();
+        const bool crlf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
+        return end + (crlf ? 2 : 1);
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
     std::size_t taken_ = 0;
     std::string current_;
 };
@@ -166,6 +179,13 @@ class TaskTextReader {
              lines_.current() + cp("»"));
     }
 
+    // Refuses the record that would be the `limit`+1st of its kind, at its first line.
+    bool withinLimit(int count, int limit, const char* overLimit) {
+        if (count < limit) return true;
+        failAt(overLimit);
+        return false;
+    }
+
     double number(const std::string& section) {
         if (!next(section)) return 0;
         const auto value = parseNumber(lines_.current());
@@ -186,13 +206,21 @@ class TaskTextReader {
 
     bool isAt(const std::string& line) const { return !failure_ && lines_.current() == line; }
 
+    // The most rows a table may hold below its header, and how the reader names going over.
+    struct RowLimit {
+        int rows;
+        const char* overLimit;
+    };
+
     // Reads rows of `columns` lines each into `grid` until `endMarker`, starting from
-    // `firstRow`; the grid keeps at least `minRows` rows.
-    void readGridRows(StringGrid& grid, int firstRow, int columns, const std::string& endMarker) {
+    // `firstRow`; the grid keeps at least one row from `firstRow` on.
+    void readGridRows(StringGrid& grid, int firstRow, int columns, const std::string& endMarker,
+                      RowLimit limit) {
         grid.setRowCount(firstRow + 1);
         int row = firstRow;
         if (!next(endMarker)) return;
         while (!failure_ && lines_.current() != endMarker) {
+            if (!withinLimit(row - firstRow, limit.rows, limit.overLimit)) return;
             grid.setCell(row, 0, lines_.current());
             for (int c = 1; c < columns; ++c)
                 grid.setCell(row, c, text(endMarker));
@@ -202,15 +230,24 @@ class TaskTextReader {
         grid.setRowCount(std::max(row, firstRow + 1));
     }
 
-    void readAlternatives() { readGridRows(task_.alternatives, 0, 1, marker::alternativesEnd); }
-    void readCriteriaTable() { readGridRows(task_.criteria, 1, 3, marker::criteriaEnd); }
-    void readRulesTable() { readGridRows(task_.rules, 1, 2, marker::rulesTableEnd); }
+    void readAlternatives() {
+        readGridRows(task_.alternatives, 0, 1, marker::alternativesEnd,
+                     {maxAlternatives, tooManyAlternatives});
+    }
+    void readCriteriaTable() {
+        readGridRows(task_.criteria, 1, 3, marker::criteriaEnd, {maxCriteria, tooManyCriteria});
+    }
+    // A rule takes two rows of the table, a production rule three.
+    void readRulesTable() {
+        readGridRows(task_.rules, 1, 2, marker::rulesTableEnd,
+                     {maxRules * maxRuleRows, tooManyRules});
+    }
 
     void readMatrix() {
         const std::int32_t n = integer(marker::matrixEnd);
-        if (failure_) return;
+        if (failure_ || !withinLimit(n - 1, maxCriteria + 1, tooManyCriteria)) return;
         const long long cells = n > 1 ? static_cast<long long>(n - 1) * (n - 1) : 0;
-        if (n < 0 || static_cast<long long>(lines_.linesLeft()) < cells) {
+        if (n < 0 || !lines_.hasLinesLeft(cells)) {
             failAt("размер матрицы не согласуется с текстом");
             return;
         }
@@ -227,7 +264,8 @@ class TaskTextReader {
     }
 
     void readCriterionRecords() {
-        while (!failure_ && lines_.current() != marker::critRecordsEnd) {
+        for (int count = 0; !failure_ && lines_.current() != marker::critRecordsEnd; ++count) {
+            if (!withinLimit(count, maxCriteria, tooManyCriteria)) return;
             crit& record = task_.critList.emplace_front();
             record.alts.clear();
             record.name = lines_.current();
@@ -235,7 +273,8 @@ class TaskTextReader {
             record.best = number(marker::recordEnd);
             record.worst = number(marker::recordEnd);
             next(marker::recordEnd);
-            while (!failure_ && lines_.current() != marker::recordEnd) {
+            for (int cells = 0; !failure_ && lines_.current() != marker::recordEnd; ++cells) {
+                if (!withinLimit(cells, maxAlternatives, tooManyAlternatives)) return;
                 alt& cell = record.alts.emplace_front();
                 cell.name = lines_.current();
                 cell.value = number(marker::recordEnd);
@@ -259,8 +298,11 @@ class TaskTextReader {
         return added;
     }
 
+    // The task carries only the categories its criteria use, so no more than there are
+    // criteria.
     void readCategories() {
-        while (!failure_ && lines_.current() != marker::categoriesEnd) {
+        for (int count = 0; !failure_ && lines_.current() != marker::categoriesEnd; ++count) {
+            if (!withinLimit(count, maxCriteria, tooManyCategories)) return;
             ct& category = categoryFor(lines_.current());
             next(marker::recordEnd);
             while (!failure_ && lines_.current() != marker::recordEnd) {
@@ -275,7 +317,8 @@ class TaskTextReader {
     }
 
     void readRules() {
-        while (!failure_ && lines_.current() != marker::rulesEnd) {
+        for (int count = 0; !failure_ && lines_.current() != marker::rulesEnd; ++count) {
+            if (!withinLimit(count, maxRules, tooManyRules)) return;
             Rule& rule = task_.ruleList.emplace_front();
             rule.name = lines_.current();
             rule.criterion = text(marker::rulesEnd);

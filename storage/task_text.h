@@ -20,8 +20,9 @@ std::string WriteTaskText(const Task& task, char separator);
 // in effect (categories in the text are laid over it, matched after case folding). Records go
 // to the front of their lists, so lists come back in the reverse of the text's order. Numbers
 // are read under either decimal separator. On failure (a text that ends before a marker, a
-// number or integer that does not convert, an impossible matrix size) `task` is left exactly
-// as it was and the Status (kind Layout) says what and on which line.
+// number or integer that does not convert, an impossible matrix size, more than 255
+// alternatives, criteria, categories or rules) `task` is left exactly as it was and the Status
+// (kind Layout) says what and on which line. Time and memory grow linearly with the text.
 Status ReadTaskText(std::string_view text, Task& task);
 
 } // namespace kestrova

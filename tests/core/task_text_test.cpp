@@ -281,3 +281,112 @@ TEST(TaskText, AcceptsEitherDecimalSeparatorAndPlainLineFeeds) {
     ASSERT_TRUE(ReadTaskText(lf, fromLf).ok());
     EXPECT_EQ(WriteTaskText(fromLf, ','), WriteTaskText(task, ','));
 }
+
+namespace {
+
+// The sections of a task text without their end markers; by default an empty task.
+struct Sections {
+    std::vector<std::string> alternatives{""}, criteria, rulesTable, matrix{"0"}, records,
+        categories, rules;
+};
+
+std::string joined(const Sections& s) {
+    std::string text;
+    const auto add = [&text](const std::vector<std::string>& lines, const std::string& end) {
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        text += end;
+    };
+    add(s.alternatives, marker::alternativesEnd + "\r\n");
+    add(s.criteria, marker::criteriaEnd + "\r\n");
+    add(s.rulesTable, marker::rulesTableEnd + "\r\n");
+    add(s.matrix, marker::matrixEnd + "\r\n");
+    add(s.records, marker::critRecordsEnd + "\r\n");
+    add(s.categories, marker::categoriesEnd + "\r\n");
+    add(s.rules, marker::rulesEnd);
+    return text;
+}
+
+std::vector<std::string> repeated(int times, std::initializer_list<const char*> utf8Lines) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < times; ++i)
+        for (const char* line : utf8Lines)
+            lines.push_back(cp(line));
+    return lines;
+}
+
+// An empty task with one section replaced by `lines`.
+Sections with(std::vector<std::string> Sections::*section, std::vector<std::string> lines) {
+    Sections s;
+    s.*section = std::move(lines);
+    return s;
+}
+
+} // namespace
+
+TEST(TaskText, TablesAndListsBeyondTheEditorsLimitsAreRefusedNamingTheLimit) {
+    const struct {
+        const char* what;
+        Sections (*withCount)(int);
+        const char* message;
+    } cases[] = {
+        {"alternatives table",
+         [](int n) { return with(&Sections::alternatives, repeated(n, {"А"})); },
+         "больше 255 альтернатив"},
+        {"criteria table",
+         [](int n) {
+             return with(&Sections::criteria, repeated(n, {"К", "Ч", "1"}));
+         },
+         "больше 255 критериев"},
+        {"rules table, three rows a rule",
+         [](int n) {
+             return with(&Sections::rulesTable, repeated(n, {"R", "x", "", "y", "", "z"}));
+         },
+         "больше 255 правил"},
+        {"comparison matrix",
+         [](int n) {
+             Sections s = with(&Sections::matrix, repeated(n * n, {"1"}));
+             s.matrix.insert(s.matrix.begin(), std::to_string(n + 1));
+             return s;
+         },
+         "больше 255 критериев"},
+        {"criterion records",
+         [](int n) {
+             return with(&Sections::records, repeated(n, {"К", "", "1", "0", "$$$-#-$$$"}));
+         },
+         "больше 255 критериев"},
+        {"values of one criterion",
+         [](int n) {
+             Sections s = with(&Sections::records, repeated(1, {"К", "", "1", "0"}));
+             for (const std::string& line : repeated(n, {"А", "1"}))
+                 s.records.push_back(line);
+             s.records.push_back(marker::recordEnd);
+             return s;
+         },
+         "больше 255 альтернатив"},
+        {"categories",
+         [](int n) {
+             return with(&Sections::categories, repeated(n, {"C", "$$$-#-$$$"}));
+         },
+         "больше 255 категорий"},
+        {"rules",
+         [](int n) {
+             return with(&Sections::rules,
+                         repeated(n, {"R", "К", "", "Меньше", "", "Желательно", "1", "0", "1"}));
+         },
+         "больше 255 правил"},
+    };
+    for (const auto& c : cases) {
+        Task atLimit;
+        EXPECT_TRUE(ReadTaskText(joined(c.withCount(255)), atLimit).ok()) << c.what;
+        Task overLimit;
+        const Status status = ReadTaskText(joined(c.withCount(256)), overLimit);
+        EXPECT_EQ(status.kind, StatusKind::Layout) << c.what;
+        EXPECT_NE(status.message.find(cp(c.message)), std::string::npos)
+            << c.what << ": " << toUtf8(status.message);
+    }
+    Task task;
+    const Status where =
+        ReadTaskText(joined(with(&Sections::alternatives, repeated(300, {"А"}))), task);
+    EXPECT_EQ(toUtf8(where.message), "Строка 256: больше 255 альтернатив: «А»");
+}
