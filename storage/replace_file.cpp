@@ -3,7 +3,8 @@
 #include "model/codepage.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace kestrova {
 
@@ -12,8 +13,9 @@ namespace {
 constexpr unsigned scratchMode = 0600;
 
 std::string userTemporaryFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    const std::string name = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    std::error_code error;
+    const std::string name = std::filesystem::temp_directory_path(error).string();
+    if (error || name.empty()) return "/tmp/";
     return name.back() == '/' ? name : name + "/";
 }
 

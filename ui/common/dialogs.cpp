@@ -1,19 +1,19 @@
 #include "ui/common/dialogs.h"
 
 #include "ui/common/keyboard_return.h"
+#include "ui/common/window_frame.h"
 #include "ui/common/window_stacking.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -25,18 +25,6 @@ template <typename Run> auto runOverWindows(Run run) {
     const auto result = run();
     back.giveBack();
     return result;
-}
-
-// A box without a window of the program to stand over (at start-up) stands in the middle of the
-// screen, not where the window manager puts a window without a place.
-void centreWithoutParent(QMessageBox& message, const QWidget* parent) {
-    if (parent && parent->isVisible()) return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    message.adjustSize();
-    QRect frame(QPoint(0, 0), message.size());
-    frame.moveCenter(screen->availableGeometry().center());
-    message.move(frame.topLeft());
 }
 
 // A message box that comes back at once when the window manager minimises it.
@@ -66,7 +54,12 @@ bool box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QS
         message.setDefaultButton(yes);
         message.setEscapeButton(no);
     }
-    centreWithoutParent(message, parent);
+    // A box without a shown window of the program to stand over (at start-up) stands in the
+    // middle of the screen, not where the window manager puts a window without a place.
+    if (!parent || !parent->isVisible()) {
+        message.adjustSize();
+        centreOnScreen(&message);
+    }
     standAboveCompanion(&message);
     runOverWindows([&] { return message.exec(); });
     return !question || message.clickedButton() == yes;

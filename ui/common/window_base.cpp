@@ -10,14 +10,14 @@ KestrovaWindow::KestrovaWindow(Session& session, QWidget* parent)
 void KestrovaWindow::setVisible(bool visible) {
     const bool opening = visible && !isVisible();
     const bool closing = !visible && isVisible();
-    if (opening && !isCompanion()) {
+    if (opening && !isCompanion(this)) {
         noteWindowOpening();
         keyboardReturn_ = KeyboardReturn();
         if (keyboardReturn_.window() == this) keyboardReturn_ = KeyboardReturn(nullptr, nullptr);
         standAboveCompanion(this);
     }
     QDialog::setVisible(visible);
-    if (closing && !isCompanion()) keyboardReturn_.giveBack();
+    if (closing && !isCompanion(this)) keyboardReturn_.giveBack();
 }
 
 void KestrovaWindow::changeEvent(QEvent* event) {

@@ -43,7 +43,5 @@ class KestrovaWindow : public QDialog {
     Session& session_;
 
   private:
-    bool isCompanion() const { return testAttribute(Qt::WA_ShowWithoutActivating); }
-
     KeyboardReturn keyboardReturn_;
 };

@@ -12,12 +12,6 @@ namespace {
 // from elsewhere gives it its own owner back.
 constexpr char ownedByCompanion[] = "kestrovaOwnedByCompanion";
 
-// A companion: a tool window beside the window that owns it, shown without taking the keyboard.
-bool isCompanion(const QWidget* window) {
-    return window->windowType() == Qt::Tool && window->parentWidget() &&
-           window->testAttribute(Qt::WA_ShowWithoutActivating);
-}
-
 QWidget* shownCompanionOf(const QWidget* window) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->parentWidget() == window && top->isVisible() && isCompanion(top)) return top;
@@ -56,6 +50,11 @@ void bringBackMinimisedWindows() {
 }
 
 } // namespace
+
+bool isCompanion(const QWidget* window) {
+    return window->windowType() == Qt::Tool && window->parentWidget() &&
+           window->testAttribute(Qt::WA_ShowWithoutActivating);
+}
 
 void standAboveCompanion(QWidget* dialog) {
     QWidget* opener = QApplication::activeWindow();

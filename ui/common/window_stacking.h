@@ -10,6 +10,9 @@
 
 class QWidget;
 
+// A companion: a tool window beside the window that owns it, shown without taking the keyboard.
+bool isCompanion(const QWidget* window);
+
 // Call before `dialog` is shown, with the window it is opened from active.
 void standAboveCompanion(QWidget* dialog);
 
