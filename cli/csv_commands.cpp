@@ -1,7 +1,7 @@
 #include "cli/csv_commands.h"
 
+#include "cli/messages.h"
 #include "cli/sealed_input.h"
-#include "cli/storage_commands.h"
 #include "cli/task_commands.h"
 #include "model/codepage.h"
 #include "model/csv_table.h"
@@ -24,7 +24,7 @@ int runExportCsv(const Options& options, std::ostream& err) {
     Task task;
     if (const int code = loadTask(options, task, err); code != exitDone) return code;
     if (!hasExportableData(task)) {
-        err << toUtf8(nothingToExportMessage()) << '\n';
+        message(err) << toUtf8(nothingToExportMessage()) << '\n';
         return exitIncomplete;
     }
     return writeOut(options.positional.at(1), exportValueTable(task, options.separator), err);
@@ -43,8 +43,9 @@ int runImportCsv(const Options& options, std::ostream& err) {
     const CsvImport result =
         importValueTable(bytes, dictionaryOf(key, programFolder(options.homePath)), task);
     if (!result.status.ok()) {
-        err << in << ": " << toUtf8(cp("строка ")) << result.problem.row << toUtf8(cp(", столбец "))
-            << result.problem.column << ": " << terminalText(result.problem.reason) << '\n';
+        message(err) << in << ": " << toUtf8(cp("строка ")) << result.problem.row
+                     << toUtf8(cp(", столбец ")) << result.problem.column << ": "
+                     << terminalText(result.problem.reason) << '\n';
         return exitLayout;
     }
     const std::string text = WriteTaskText(task, options.separator);

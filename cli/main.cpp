@@ -2,6 +2,7 @@
 // weights, analyses their consistency and seals or unseals files with the installation key, for
 // scripts.
 #include "cli/csv_commands.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/sensitivity_command.h"
 #include "cli/standard_streams.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = parseOptions(argc, argv, error);
     if (!options) {
-        std::cerr << "kestrova-cli: " << error << '\n' << usageText();
+        message(std::cerr) << error << '\n' << usageText();
         return exitUsage;
     }
     if (options->help) {
@@ -49,17 +50,17 @@ int main(int argc, char** argv) {
     StandardStreams streams;
     std::string usageError;
     if (kestrova::Status status = streams.bind(bound, usageError); !status.ok()) {
-        std::cerr << "kestrova-cli: " << status.message << '\n';
+        message(std::cerr) << status.message << '\n';
         return exitIo;
     }
     if (!usageError.empty()) {
-        std::cerr << "kestrova-cli: " << usageError << '\n' << usageText();
+        message(std::cerr) << usageError << '\n' << usageText();
         return exitUsage;
     }
     const int result = runCommand(bound);
     if (result != exitDone) return result;
     if (kestrova::Status status = streams.finish(); !status.ok()) {
-        std::cerr << "kestrova-cli: " << status.message << '\n';
+        message(std::cerr) << status.message << '\n';
         return exitIo;
     }
     return exitDone;

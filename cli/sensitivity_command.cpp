@@ -1,6 +1,6 @@
 #include "cli/sensitivity_command.h"
 
-#include "cli/storage_commands.h"
+#include "cli/messages.h"
 #include "cli/task_commands.h"
 #include "model/codepage.h"
 #include "model/sensitivity.h"
@@ -68,12 +68,12 @@ int runSensitivity(const Options& options, std::ostream& out, std::ostream& err)
                                                   : SensitivityParameter::Kind::Rule;
     const int parameter = analysis.findParameter(kind, std::stoi(options.parameter.substr(1)));
     if (parameter < 0) {
-        err << "kestrova-cli: no parameter " << options.parameter << " in the evaluation --mode "
-            << options.mode
-            << (kind == SensitivityParameter::Kind::Criterion
-                    ? " (K<n>: a criteria row, with criteria)"
-                    : " (R<n>: a weighted rule, with rules)")
-            << '\n';
+        message(err) << "no parameter " << options.parameter << " in the evaluation --mode "
+                     << options.mode
+                     << (kind == SensitivityParameter::Kind::Criterion
+                             ? " (K<n>: a criteria row, with criteria)"
+                             : " (R<n>: a weighted rule, with rules)")
+                     << '\n';
         return exitUsage;
     }
     for (const SensitivitySegment& segment : analysis.segments(parameter))

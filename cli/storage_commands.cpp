@@ -1,33 +1,11 @@
 #include "cli/storage_commands.h"
 
+#include "cli/messages.h"
 #include "cli/sealed_input.h"
 #include "model/codepage.h"
 #include "storage/crypt_lib.h"
 
 namespace kestrova::cli {
-
-std::string terminalText(const std::string& message) {
-    std::string text = toUtf8(message);
-    for (char& c : text)
-        if (c == '\r') c = '\n';
-    return text;
-}
-
-int reportFailure(const Status& status, std::ostream& err) {
-    err << terminalText(status.message) << '\n';
-    switch (status.kind) {
-    case StatusKind::Refused:
-        return exitRefused;
-    case StatusKind::Incomplete:
-        return exitIncomplete;
-    case StatusKind::Evaluation:
-        return exitEvaluation;
-    case StatusKind::Layout:
-        return exitLayout;
-    default:
-        return exitIo;
-    }
-}
 
 namespace {
 

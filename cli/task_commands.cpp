@@ -1,42 +1,20 @@
 #include "cli/task_commands.h"
 
 #include "cli/csv_commands.h"
+#include "cli/messages.h"
 #include "cli/sealed_input.h"
-#include "cli/storage_commands.h"
 #include "dictionary/dictionary.h"
 #include "model/codepage.h"
 #include "model/consistency.h"
 #include "model/evaluation.h"
 #include "model/weights.h"
 #include "report/report.h"
+#include "storage/file_system.h"
 #include "storage/task_text.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace kestrova::cli {
-
-namespace {
-
-bool readFile(const std::string& path, std::string& bytes, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << path << ": " << std::strerror(errno) << '\n';
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        err << path << ": " << std::strerror(errno) << '\n';
-        return false;
-    }
-    bytes = content.str();
-    return true;
-}
-
-} // namespace
 
 int loadTask(const Options& options, Task& task, std::ostream& err) {
     const std::string& path = options.positional.at(0);
@@ -45,14 +23,15 @@ int loadTask(const Options& options, Task& task, std::ostream& err) {
         return reportFailure(status, err);
     std::string text;
     if (options.plain) {
-        if (!readFile(path, text, err)) return exitIo;
+        if (Status status = readWholeFile(defaultFileSystem(), path, text); !status.ok())
+            return reportFailure(status, err);
     } else if (Status status = readSealedFile(key, path, text); !status.ok()) {
         return reportFailure(status, err);
     }
     task.ctList = dictionaryOf(key, programFolder(options.homePath));
     const Status status = ReadTaskText(text, task);
     if (!status.ok()) {
-        err << path << ": " << terminalText(status.message) << '\n';
+        message(err) << path << ": " << terminalText(status.message) << '\n';
         return exitLayout;
     }
     sortDictionary(task.ctList);
@@ -109,7 +88,7 @@ namespace {
 
 // The exit code of a failed weight computation, its message on `err`.
 int reportWeightsFailure(const Status& status, std::ostream& err) {
-    err << terminalText(status.message) << '\n';
+    message(err) << terminalText(status.message) << '\n';
     return status.kind == StatusKind::Incomplete ? exitIncomplete : exitLayout;
 }
 

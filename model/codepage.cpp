@@ -122,14 +122,14 @@ bool isValidCodePoint(char32_t cp) {
     return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
 }
 
-void appendEscape(std::string& out, char32_t cp) {
+void appendEscape(std::string& out, char32_t cp, char start = escapeStart) {
     static const char digits[] = "0123456789ABCDEF";
     std::string hex;
     do {
         hex.insert(hex.begin(), digits[cp & 0xF]);
         cp >>= 4;
     } while (cp != 0);
-    out += escapeStart;
+    out += start;
     out += hex;
     out += escapeEnd;
 }
@@ -141,8 +141,8 @@ int hexValue(char c) {
     return -1;
 }
 
-// The escape at `pos` (on its "%"): its code point and length, or nullopt when the text there
-// is not a well-formed escape.
+// The escape at `pos` (on its mark: "%" in a line, 0x98 in a message): its code point and length,
+// or nullopt when the text there is not a well-formed escape.
 std::optional<std::pair<char32_t, std::size_t>> escapeAt(std::string_view line, std::size_t pos) {
     char32_t cp = 0;
     std::size_t i = pos + 1;
@@ -151,6 +151,47 @@ std::optional<std::pair<char32_t, std::size_t>> escapeAt(std::string_view line, 
     if (i == pos + 1 || i >= line.size() || line[i] != escapeEnd || !isValidCodePoint(cp))
         return std::nullopt;
     return std::pair{cp, i + 1 - pos};
+}
+
+// The one byte Windows-1251 leaves unassigned: no converted text holds it, so it marks the
+// escapes of a message.
+constexpr char messageEscapeStart = '\x98';
+
+// Appends `utf8` as Windows-1251 with each character that `escaped` picks (given its byte, or
+// nothing when Windows-1251 has none) written as an escape starting with `mark`. A byte that is
+// not UTF-8 counts as U+FFFD.
+template <typename Escaped>
+void appendWithEscapes(std::string& out, std::string_view utf8, char mark, Escaped escaped) {
+    out.reserve(out.size() + utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t start = pos;
+        const auto decoded = decodeUtf8(utf8, pos);
+        if (!decoded) pos = start + 1;
+        const char32_t cp = decoded.value_or(0xFFFD);
+        const auto byte = byteOf(cp);
+        if (escaped(byte))
+            appendEscape(out, cp, mark);
+        else
+            out += static_cast<char>(*byte);
+    }
+}
+
+// Windows-1251 text with escapes starting with `mark` as UTF-8; a mark that starts no
+// well-formed escape stands for itself.
+std::string withEscapesDecoded(std::string_view text, char mark) {
+    std::string utf8;
+    utf8.reserve(text.size() * 2);
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (text[pos] == mark) {
+            if (const auto escape = escapeAt(text, pos)) {
+                appendUtf8(utf8, escape->first);
+                pos += escape->second;
+                continue;
+            }
+        }
+        appendUtf8(utf8, codePointOf(static_cast<unsigned char>(text[pos++])));
+    }
+    return utf8;
 }
 
 } // namespace
@@ -163,32 +204,48 @@ std::string toCp1251Line(std::string_view utf8) {
         if (!breaksLine && (plain->empty() || plain->front() != escapedLineMark)) return *plain;
     }
     std::string line(1, escapedLineMark);
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::size_t start = pos;
-        const auto decoded = decodeUtf8(utf8, pos);
-        if (!decoded) pos = start + 1; // a byte that is not UTF-8 is kept as U+FFFD
-        const char32_t cp = decoded.value_or(0xFFFD);
-        const auto byte = byteOf(cp);
-        if (byte && *byte >= 0x20 && *byte != static_cast<unsigned char>(escapeStart))
-            line += static_cast<char>(*byte);
-        else
-            appendEscape(line, cp);
-    }
+    appendWithEscapes(line, utf8, escapeStart, [](std::optional<unsigned char> byte) {
+        return !byte || *byte < 0x20 || *byte == static_cast<unsigned char>(escapeStart);
+    });
     return line;
 }
 
 std::string fromCp1251Line(std::string_view line) {
     if (line.empty() || line.front() != escapedLineMark) return toUtf8(line);
+    return withEscapesDecoded(line.substr(1), escapeStart);
+}
+
+std::string toCp1251Message(std::string_view utf8) {
+    std::string message;
+    appendWithEscapes(message, utf8, messageEscapeStart,
+                      [](std::optional<unsigned char> byte) { return !byte; });
+    return message;
+}
+
+std::string messageToUtf8(std::string_view message) {
+    return withEscapesDecoded(message, messageEscapeStart);
+}
+
+std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool littleEndian) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    const auto unitAt = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return littleEndian ? char32_t(first | second << 8) : char32_t(first << 8 | second);
+    };
     std::string utf8;
-    for (std::size_t pos = 1; pos < line.size();) {
-        if (line[pos] == escapeStart) {
-            if (const auto escape = escapeAt(line, pos)) {
-                appendUtf8(utf8, escape->first);
-                pos += escape->second;
-                continue;
-            }
+    utf8.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t cp = unitAt(i);
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return std::nullopt;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (i + 2 >= bytes.size()) return std::nullopt;
+            const char32_t low = unitAt(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
         }
-        appendUtf8(utf8, codePointOf(static_cast<unsigned char>(line[pos++])));
+        appendUtf8(utf8, cp);
     }
     return utf8;
 }

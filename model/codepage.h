@@ -33,6 +33,18 @@ std::string toCp1251Line(std::string_view utf8);
 // itself.
 std::string fromCp1251Line(std::string_view line);
 
+// UTF-16 bytes (no byte order mark) to UTF-8; nullopt for an odd length or a broken surrogate
+// pair.
+std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool littleEndian);
+
+// A message (Windows-1251) may have to name a file whose path Windows-1251 cannot hold.
+// toCp1251Message puts such a text into a message: every character without a Windows-1251 byte
+// (and every byte that is not UTF-8, as U+FFFD) becomes the unassigned byte 0x98, its code
+// point in capital hexadecimal digits and ";". messageToUtf8 reads a message back with those
+// characters; the windows and the command line show messages through it.
+std::string toCp1251Message(std::string_view utf8);
+std::string messageToUtf8(std::string_view message);
+
 // A Windows-1251 text from a UTF-8 literal of the program's own; the literal must convert.
 std::string cp(std::string_view utf8Literal);
 

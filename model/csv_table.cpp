@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -81,6 +82,15 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+constexpr std::string_view utf16Bom = "\xFF\xFE"; // little-endian; "\xFE\xFF" big-endian
+
+// The byte order of a UTF-16 text, told by its byte order mark; nothing without one.
+std::optional<bool> utf16ByteOrder(std::string_view bytes) {
+    if (bytes.substr(0, 2) == utf16Bom) return true;
+    if (bytes.substr(0, 2) == "\xFE\xFF") return false;
+    return std::nullopt;
+}
+
 CsvProblem problemAt(int row, int column, const char* reasonUtf8) {
     return CsvProblem{row, column, cp(reasonUtf8)};
 }
@@ -90,7 +100,19 @@ CsvProblem problemAt(int row, int column, const char* reasonUtf8) {
 CsvProblem readCsv(std::string_view bytes, CsvTable& table) {
     table = CsvTable{};
     bool utf8 = false;
-    if (bytes.substr(0, utf8Bom.size()) == utf8Bom) {
+    std::string fromUtf16;
+    if (const auto littleEndian = utf16ByteOrder(bytes)) {
+        // Spreadsheets save "Unicode text" as UTF-16 after a byte order mark.
+        auto converted = utf16ToUtf8(bytes.substr(utf16Bom.size()), *littleEndian);
+        if (!converted) return problemAt(1, 1, "файл в кодировке UTF-16 повреждён");
+        fromUtf16 = std::move(*converted);
+        bytes = fromUtf16;
+        utf8 = true;
+    } else if (bytes.find('\0') != std::string_view::npos) {
+        return problemAt(1, 1,
+                         "файл не в UTF-8 и не в Windows-1251 (похоже на UTF-16 без метки "
+                         "порядка байтов): сохраните его как CSV в UTF-8");
+    } else if (bytes.substr(0, utf8Bom.size()) == utf8Bom) {
         bytes.remove_prefix(utf8Bom.size());
         utf8 = true;
     } else {

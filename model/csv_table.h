@@ -4,9 +4,9 @@
 // ";" between fields and CR LF line ends, and imported into a new task built as the editors
 // would build it. The results of an evaluation are exported in the same dialect.
 //
-// Import reads UTF-8 (with or without a BOM) or Windows-1251, a ";", TAB or "," field separator
-// (chosen on the header line), RFC 4180 quoting and CR LF, LF or CR line ends. Failures are
-// values: the first problem found stops the import and names its row and column.
+// Import reads UTF-8 (with or without a BOM), UTF-16 after its BOM or Windows-1251, a ";", TAB or
+// "," field separator (chosen on the header line), RFC 4180 quoting and CR LF, LF or CR line ends.
+// Failures are values: the first problem found stops the import and names its row and column.
 //
 // A cell a spreadsheet would run as a formula (it starts with "=", "+", "-", "@", a TAB or a CR
 // and is not a number) or that starts with an apostrophe is exported after one more apostrophe;

@@ -217,14 +217,14 @@ Status codeInto(bool compress, ByteSource& source, WritableFile& out, const std:
     return writeStatus;
 }
 
-// Codes `source` into a scratch file in `folder` and opens it for reading back.
+// Codes `source` into a scratch file for `output` and opens it for reading back.
 Status codeIntoScratch(bool compress, ByteSource& source, ScratchFile& scratch,
-                       const std::string& folder, std::unique_ptr<ReadableFile>& coded) {
-    Status status = scratch.create(folder);
+                       const ReplacementFile& output, std::unique_ptr<ReadableFile>& coded) {
+    Status status = scratch.create(output.scratchFolder(), output.shownName());
     if (!status.ok()) return status;
-    status = codeInto(compress, source, scratch.file(), scratch.name());
+    status = codeInto(compress, source, scratch.file(), output.shownName());
     if (!status.ok()) return status;
-    return scratch.fileSystem().openRead(scratch.name(), coded);
+    return scratch.openRead(coded);
 }
 
 Status changedWhileReading(const std::string& path) {
@@ -324,7 +324,7 @@ Status TCryptLib::sealFrom(ByteSource& plain) {
     std::unique_ptr<ReadableFile> compressedFile;
     std::unique_ptr<FileSource> compressedSource;
     if (Compression) {
-        status = codeIntoScratch(true, plain, compressed, output.scratchFolder(), compressedFile);
+        status = codeIntoScratch(true, plain, compressed, output, compressedFile);
         if (!status.ok()) return status;
         compressedSource = std::make_unique<FileSource>(*compressedFile);
         payload = compressedSource.get();
@@ -337,7 +337,7 @@ Status TCryptLib::sealFrom(ByteSource& plain) {
     writeLittleEndian(header + 4, cipher.nonce);
     cipher.encipher(header, headerSize);
 
-    const std::string& name = output.writtenName();
+    const std::string& name = output.shownName();
     status = writeAll(output.file(), name, header, headerSize);
     if (!status.ok()) return status;
 
@@ -353,7 +353,7 @@ Status TCryptLib::sealFrom(ByteSource& plain) {
         status = writeAll(output.file(), name, block.data(), got);
         if (!status.ok()) return status;
     }
-    if (total != length) return changedWhileReading(Compression ? compressed.name() : Infile);
+    if (total != length) return changedWhileReading(Infile);
     return output.commit(SyncOutput);
 }
 
@@ -388,10 +388,10 @@ Status TCryptLib::Unseal() {
     status = output.begin(Outfile, privateMode);
     if (!status.ok()) return status;
     ScratchFile deciphered(fs_);
-    if (Compression) status = deciphered.create(output.scratchFolder());
+    if (Compression) status = deciphered.create(output.scratchFolder(), output.shownName());
     if (!status.ok()) return status;
     WritableFile& out = Compression ? deciphered.file() : output.file();
-    const std::string& outName = Compression ? deciphered.name() : output.writtenName();
+    const std::string& outName = output.shownName();
     std::vector<std::uint8_t> block(blockSize);
     std::uint64_t total = 0;
     for (;;) {
@@ -407,10 +407,10 @@ Status TCryptLib::Unseal() {
 
     if (Compression) {
         std::unique_ptr<ReadableFile> decipheredFile;
-        status = fs_.openRead(deciphered.name(), decipheredFile);
+        status = deciphered.openRead(decipheredFile);
         if (!status.ok()) return status;
         FileSource decipheredSource(*decipheredFile);
-        status = codeInto(false, decipheredSource, output.file(), output.writtenName());
+        status = codeInto(false, decipheredSource, output.file(), output.shownName());
         if (!status.ok()) return status;
     }
     return output.commit(SyncOutput);
@@ -439,7 +439,7 @@ Status lzhFile(bool compress, const std::string& in, const std::string& out, Fil
     status = output.begin(out, privateMode);
     if (!status.ok()) return status;
     FileSource source(*input);
-    status = codeInto(compress, source, output.file(), output.writtenName());
+    status = codeInto(compress, source, output.file(), output.shownName());
     if (!status.ok()) return status;
     return output.commit(true);
 }

@@ -20,14 +20,44 @@ std::string folderOf(const std::string& path) {
 }
 
 std::string pathForMessage(const std::string& path) {
-    return toCp1251(path).value_or(path);
+    return toCp1251Message(path);
 }
 
-// The system's reason comes in the locale's encoding (UTF-8 on a Russian desktop, where it is
-// Russian), while messages are Windows-1251.
+// The common causes in Russian whatever the locale; the system's own text for the rest.
 std::string systemReason(int error) {
-    const char* reason = std::strerror(error);
-    return toCp1251(reason).value_or(std::string(reason));
+    switch (error) {
+    case ENOSPC:
+        return cp("нет места на диске");
+    case EACCES:
+    case EPERM:
+        return cp("нет прав доступа");
+    case EROFS:
+        return cp("файловая система доступна только для чтения");
+    case ENOENT:
+        return cp("нет такого файла или папки");
+    case EISDIR:
+        return cp("это папка");
+    case ENOTDIR:
+        return cp("часть пути не является папкой");
+    case EFBIG:
+        return cp("файл слишком велик");
+    case EDQUOT:
+        return cp("превышена дисковая квота");
+    case EIO:
+        return cp("ошибка ввода-вывода");
+    case ELOOP:
+        return cp("слишком много символических ссылок");
+    case ENAMETOOLONG:
+        return cp("слишком длинное имя");
+    default:
+        return toCp1251Message(std::strerror(error));
+    }
+}
+
+std::string reasonOf(const Status& status, const std::string& path) {
+    const std::string named = pathForMessage(path) + ": ";
+    const auto at = status.message.find(named);
+    return at == std::string::npos ? status.message : status.message.substr(at + named.size());
 }
 
 Status ioFailure(const char* whatUtf8, const std::string& path, int error) {
@@ -228,7 +258,7 @@ class PosixFileSystem final : public FileSystem {
 
     bool removeIfUnused(const std::string& path) override {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return false;
+        if (fd < 0) return errno == EACCES && removeIfLeftUnclaimed(path);
         struct stat held {
         }, named{};
         const bool stale = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
@@ -238,6 +268,15 @@ class PosixFileSystem final : public FileSystem {
         const bool removed = stale && ::unlink(path.c_str()) == 0;
         ::close(fd);
         return removed;
+    }
+
+    // An intermediate file no one may open: left without permission bits by a run killed
+    // between creating it and taking it, long enough ago that no writer is about to.
+    static bool removeIfLeftUnclaimed(const std::string& path) {
+        struct stat named {};
+        return ::lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+               (named.st_mode & 07777) == 0 && !mayBeUnclaimed(named) &&
+               ::unlink(path.c_str()) == 0;
     }
 
     Status rename(const std::string& from, const std::string& to) override {

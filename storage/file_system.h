@@ -107,11 +107,20 @@ unsigned lessUmask(unsigned mode);
 // The folder part of a path, ending with '/' ("" for a bare file name).
 std::string folderOf(const std::string& path);
 
-// A path as message text (Windows-1251 when it converts, the bytes as they are otherwise).
+// A path as message text: Windows-1251, with the characters it cannot hold as message escapes
+// (toCp1251Message), so the windows and the command line show the path as it is.
 std::string pathForMessage(const std::string& path);
 
-// An Io failure naming `path`, with `what` before it and the system's reason for `error`
-// (converted from the locale's UTF-8 to Windows-1251 like every message).
+// The system's reason for `error` as message text: Russian for the common causes (no space, no
+// permission, read-only file system, not found, a folder, not a folder, too large, quota,
+// input/output error), the system's own text otherwise.
+std::string systemReason(int error);
+
+// The reason of a failure that names `path` ("<what> <path>: <reason>"); the whole message
+// when it does not.
+std::string reasonOf(const Status& status, const std::string& path);
+
+// An Io failure naming `path`, with `what` before it and the system's reason for `error`.
 Status ioFailure(const char* whatUtf8, const std::string& path, int error);
 
 } // namespace kestrova

@@ -27,6 +27,47 @@ bool isDescriptorName(const std::string& path) {
     return false;
 }
 
+// `status` with the operation's own file `internal` named as `shown`, the file the user asked
+// for; the unique name occurs nowhere else in a message.
+Status shownAs(Status status, const std::string& internal, const std::string& shown) {
+    if (status.ok() || internal.empty()) return status;
+    const std::string from = pathForMessage(internal);
+    const std::string to = pathForMessage(shown);
+    for (auto at = status.message.find(from); at != std::string::npos;
+         at = status.message.find(from, at + to.size()))
+        status.message.replace(at, from.size(), to);
+    return status;
+}
+
+// An operation's own file whose failures name the file the user asked for.
+class ShownAsFile final : public WritableFile {
+  public:
+    ShownAsFile(std::unique_ptr<WritableFile> inner, std::string internal, std::string shown)
+        : inner_(std::move(inner)), internal_(std::move(internal)), shown_(std::move(shown)) {}
+    Status write(const void* data, std::size_t count, std::size_t& written) override {
+        return shown(inner_->write(data, count, written));
+    }
+    Status sync() override { return shown(inner_->sync()); }
+    Status close() override { return shown(inner_->close()); }
+
+  private:
+    Status shown(Status status) const { return shownAs(std::move(status), internal_, shown_); }
+
+    std::unique_ptr<WritableFile> inner_;
+    std::string internal_;
+    std::string shown_;
+};
+
+// Creates a unique file in `folder` whose failures name `shown`.
+Status createShownAs(FileSystem& fs, const std::string& folder, unsigned mode,
+                     const std::string& shown, std::string& name,
+                     std::unique_ptr<WritableFile>& file) {
+    std::unique_ptr<WritableFile> inner;
+    Status status = shownAs(fs.createUnique(folder, mode, name, inner), name, shown);
+    if (status.ok()) file = std::make_unique<ShownAsFile>(std::move(inner), name, shown);
+    return status;
+}
+
 } // namespace
 
 ReplacementFile::~ReplacementFile() {
@@ -36,6 +77,7 @@ ReplacementFile::~ReplacementFile() {
 }
 
 Status ReplacementFile::begin(const std::string& target, unsigned newFileMode) {
+    shown_ = target;
     target_ = fs_.resolveLinks(target);
     const auto existing = fs_.info(target);
     direct_ = existing && !existing->isDirectory &&
@@ -48,7 +90,7 @@ Status ReplacementFile::begin(const std::string& target, unsigned newFileMode) {
     scratchFolder_ = folderOf(target_);
     removeStaleIntermediates(fs_, scratchFolder_);
     const unsigned mode = existing ? existing->mode : lessUmask(newFileMode);
-    return fs_.createUnique(scratchFolder_, mode, written_, file_);
+    return createShownAs(fs_, scratchFolder_, mode, shown_, written_, file_);
 }
 
 Status ReplacementFile::commit(bool sync) {
@@ -60,7 +102,8 @@ Status ReplacementFile::commit(bool sync) {
         if (Status status = file_->sync(); !status.ok()) return status;
     }
     // Renamed while still held, then closed.
-    if (Status status = fs_.rename(written_, target_); !status.ok()) return status;
+    if (Status status = fs_.rename(written_, target_); !status.ok())
+        return shownAs(status, written_, shown_);
     committed_ = true;
     if (Status status = file_->close(); !status.ok()) return status;
     return sync ? fs_.syncFolder(folderOf(target_)) : Status::success();
@@ -71,8 +114,13 @@ ScratchFile::~ScratchFile() {
     file_.reset();
 }
 
-Status ScratchFile::create(const std::string& folder) {
-    return fs_.createUnique(folder, lessUmask(scratchMode), name_, file_);
+Status ScratchFile::create(const std::string& folder, const std::string& shownAs) {
+    shown_ = shownAs;
+    return createShownAs(fs_, folder, lessUmask(scratchMode), shown_, name_, file_);
+}
+
+Status ScratchFile::openRead(std::unique_ptr<ReadableFile>& file) {
+    return shownAs(fs_.openRead(name_, file), name_, shown_);
 }
 
 Status replaceFile(const std::string& path, std::string_view bytes, FileSystem& fs) {
@@ -82,7 +130,7 @@ Status replaceFile(const std::string& path, std::string_view bytes, FileSystem& 
     std::size_t written = 0;
     status = replacement.file().write(bytes.data(), bytes.size(), written);
     if (status.ok() && written < bytes.size())
-        status = ioFailure("Ошибка записи в файл", replacement.writtenName(), ENOSPC);
+        status = ioFailure("Ошибка записи в файл", path, ENOSPC);
     if (!status.ok()) return status;
     return replacement.commit(true);
 }

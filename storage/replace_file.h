@@ -30,9 +30,10 @@ class ReplacementFile {
     // Opens where the new bytes of `target` go; a target that does not exist yet gets
     // `newFileMode` less the umask.
     Status begin(const std::string& target, unsigned newFileMode);
+    // Its failures name the target, never the intermediate file.
     WritableFile& file() { return *file_; }
-    // The name the bytes are written under (the intermediate file or the target itself).
-    const std::string& writtenName() const { return written_; }
+    // The target as the caller named it: the name every message of the operation uses.
+    const std::string& shownName() const { return shown_; }
     // Where the operation's own scratch files go: the target's folder, or the user's
     // temporary folder when the target is written straight through.
     const std::string& scratchFolder() const { return scratchFolder_; }
@@ -41,6 +42,7 @@ class ReplacementFile {
 
   private:
     FileSystem& fs_;
+    std::string shown_;
     std::string target_;
     std::string written_;
     std::string scratchFolder_;
@@ -49,7 +51,8 @@ class ReplacementFile {
     bool committed_ = false;
 };
 
-// A scratch file of one operation (owner-only, unique name), removed when it ends.
+// A scratch file of one operation (owner-only, unique name), removed when it ends. Its failures
+// name the file the operation is for (`shownAs`), never the scratch file.
 class ScratchFile {
   public:
     explicit ScratchFile(FileSystem& fs) : fs_(fs) {}
@@ -57,14 +60,15 @@ class ScratchFile {
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
 
-    Status create(const std::string& folder);
+    Status create(const std::string& folder, const std::string& shownAs);
     WritableFile& file() { return *file_; }
-    const std::string& name() const { return name_; }
-    FileSystem& fileSystem() { return fs_; }
+    // Opens what was written for reading back.
+    Status openRead(std::unique_ptr<ReadableFile>& file);
 
   private:
     FileSystem& fs_;
     std::string name_;
+    std::string shown_;
     std::unique_ptr<WritableFile> file_;
 };
 

@@ -62,6 +62,15 @@ Status unsealInto(TCryptLib& lib, const std::string& path, const std::string& te
     return lib.Unseal();
 }
 
+// A failure of the plain copy told as a failure to open `path`, the file being read.
+Status copyFailure(const Status& status, const std::string& path, const std::string& temporary) {
+    if (status.kind != StatusKind::Io ||
+        status.message.find(pathForMessage(temporary)) == std::string::npos)
+        return status;
+    return Status::failure(StatusKind::Io, cp("Не удалось открыть файл ") + pathForMessage(path) +
+                                               ": " + reasonOf(status, temporary));
+}
+
 // Unseals `path` into "~N.tmp" of the program folder or, when that folder cannot take the
 // copy (full, read-only), into `spare`; `temporary` names the copy tried last. A copy that
 // could be made nowhere answers the program folder's failure.
@@ -69,12 +78,13 @@ Status unsealToCopy(TCryptLib& lib, const std::string& programFolder, const std:
                     PrivateTemporaryFolder& spare, std::string& temporary) {
     FileSystem& fs = lib.fileSystem();
     temporary = temporaryFileName(programFolder, fs);
+    const std::string first = temporary;
     const Status status = unsealInto(lib, path, temporary);
-    if (status.kind != StatusKind::Io || !spare.create()) return status;
+    if (status.kind != StatusKind::Io || !spare.create()) return copyFailure(status, path, first);
     fs.remove(temporary);
     temporary = spare.file("~1.tmp");
     const Status elsewhere = unsealInto(lib, path, temporary);
-    return elsewhere.kind == StatusKind::Io ? status : elsewhere;
+    return elsewhere.kind == StatusKind::Io ? copyFailure(status, path, first) : elsewhere;
 }
 
 } // namespace
@@ -104,7 +114,7 @@ Status readSealedText(TCryptLib& lib, bool& badPassword, const std::string& prog
     const Status removed = fs.remove(temporary);
     if (!status.ok()) {
         result.text.clear();
-        return status;
+        return copyFailure(status, path, temporary);
     }
     result.outcome = SealedRead::Outcome::Read;
     return removed;

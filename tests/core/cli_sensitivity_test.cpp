@@ -79,5 +79,5 @@ TEST_F(CliSensitivity, RefusesWhatTheModeDoesNotUseAndIncompleteTasks) {
     const CliRun incomplete =
         run("sensitivity " + (dir_ / "incomplete.txt").string() + " --plain --mode both");
     EXPECT_EQ(incomplete.exitCode, 4) << incomplete.err;
-    EXPECT_EQ(incomplete.err, "Необходимо ввести все веса критериев\n");
+    EXPECT_EQ(incomplete.err, "kestrova-cli: Необходимо ввести все веса критериев\n");
 }

@@ -98,7 +98,8 @@ TEST_F(Cli, WeightsPrintsEachCriterionAndTheRatio) {
     task.comparisons.setCell(2, 3, "");
     const CliRun incomplete = run("weights " + writeTask(task, "gap.txt").string() + " --plain");
     EXPECT_EQ(incomplete.exitCode, 4);
-    EXPECT_EQ(incomplete.err, "Необходимо ввести все значения\nнад главной диагональю\n");
+    EXPECT_EQ(incomplete.err,
+              "kestrova-cli: Необходимо ввести все значения\nнад главной диагональю\n");
     EXPECT_EQ(incomplete.out, "");
 }
 
@@ -127,7 +128,8 @@ TEST_F(Cli, ConsistencyPrintsTheJudgementsAndTheCycles) {
     const CliRun incomplete =
         run("consistency " + writeTask(task, "gap.txt").string() + " --plain");
     EXPECT_EQ(incomplete.exitCode, 4);
-    EXPECT_EQ(incomplete.err, "Необходимо ввести все значения\nнад главной диагональю\n");
+    EXPECT_EQ(incomplete.err,
+              "kestrova-cli: Необходимо ввести все значения\nнад главной диагональю\n");
     EXPECT_EQ(incomplete.out, "");
 
     const CliRun usage = run("consistency");
@@ -157,6 +159,9 @@ TEST_F(Cli, ExitCodesSayWhatWentWrong) {
         {"report x --plain --mode both --sections 12", 2, "--sections"},
         {"frobnicate x", 2, "unknown command"},
         {"evaluate " + (dir_ / "missing.txt").string() + " --plain --mode both", 1, "missing.txt"},
+        {"evaluate " + dir_.string() + " --plain --mode both", 1, "это папка"},
+        {"evaluate " + (dir_ / "文件.txt").string() + " --plain --mode both", 1,
+         "文件.txt: нет такого файла или папки"},
         {"evaluate " + incomplete.string() + " --plain --mode both", 4,
          "Определены не все значения альтернатив\nпо критериям (критерий: Экран)"},
         {"evaluate " + (dir_ / "broken.txt").string() + " --plain --mode both", 5,
@@ -169,6 +174,7 @@ TEST_F(Cli, ExitCodesSayWhatWentWrong) {
         const CliRun r = run(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments << "\n" << r.err;
         EXPECT_NE(r.err.find(c.errPart), std::string::npos) << c.arguments << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("kestrova-cli: ", 0), 0u) << c.arguments << "\n" << r.err;
         EXPECT_EQ(r.out, "") << c.arguments;
     }
 }
@@ -226,7 +232,7 @@ TEST_F(Cli, ARefusedFileLeavesTheOutputAloneAndSaysSo) {
     const fs::path out = dir_ / "out.txt";
     const CliRun refused = run("unseal " + notSealed.string() + " " + out.string());
     EXPECT_EQ(refused.exitCode, 3);
-    EXPECT_EQ(refused.err, "Файл повреждён\n");
+    EXPECT_EQ(refused.err, "kestrova-cli: Файл повреждён\n");
     EXPECT_FALSE(fs::exists(out));
 
     std::ofstream(out, std::ios::binary) << "keep me";

@@ -26,6 +26,24 @@ CsvImport importUtf8(const std::string& utf8, Task& task) {
     return importValueTable(utf8, yesNoDictionary(), task);
 }
 
+// `utf8` (no characters beyond U+FFFF) as UTF-16 bytes in the given byte order after `mark`
+// (a byte order mark or nothing).
+std::string utf16(const char* mark, bool littleEndian, const std::string& utf8) {
+    std::string bytes = mark;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+        unsigned unit = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+        for (int k = 1; k < length; ++k)
+            unit = unit << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
 // The cells of a criterion in alternatives-table order (-2 for a missing cell).
 std::vector<double> valuesOf(const Task& task, const char* utf8Criterion) {
     std::vector<double> out;
@@ -142,6 +160,13 @@ TEST(CsvImport, ReadsEveryDialect) {
                 "Категория\t\tда/нет\nСтол\t1,5\tДа\nСтул\t2\tнет\n"},
         {"comma with quotes", "Альтернатива,Цена,Надёжность\r\nТип,Ч,В\r\nКатегория,,Да/Нет\r\n"
                               "\"Стол\",\"1,5\",Да\r\nСтул,2E0,\"Нет\"\r\n"},
+        {"UTF-16 little-endian with BOM, TAB",
+         utf16("\xFF\xFE", true,
+               "Альтернатива\tЦена\tНадёжность\r\nТип\tЧ\tВ\r\n"
+               "Категория\t\tДа/Нет\r\nСтол\t1,5\tДа\r\nСтул\t2\tНет\r\n")},
+        {"UTF-16 big-endian with BOM", utf16("\xFE\xFF", false,
+                                             "Альтернатива;Цена;Надёжность\r\nТип;Ч;В\r\n"
+                                             "Категория;;Да/Нет\r\nСтол;1,5;Да\r\nСтул;2;Нет\r\n")},
         {"settings rows after the alternatives, folded keys",
          "Альтернатива;Цена;Надёжность\r\nСтол;1,5;Да\r\nСтул;2;Нет\r\n  КАТЕГОРИЯ ;;Да/Нет\r\n"
          "тип;Ч;В\r\n"},
@@ -228,6 +253,10 @@ TEST(CsvImport, RefusesMalformedFiles) {
         {"Альтернатива;Экран\r\nТип;Г\r\nНаиболее желательное;5\r\n", 3, 2,
          "диапазон задаётся только для числового критерия"},
         {"", 1, 1, "в файле нет данных"},
+        {utf16("", true, "Альтернатива;Цена\r\n"), 1, 1,
+         "файл не в UTF-8 и не в Windows-1251 (похоже на UTF-16 без метки порядка байтов): "
+         "сохраните его как CSV в UTF-8"},
+        {std::string("\xFF\xFE\x00\xDE", 4), 1, 1, "файл в кодировке UTF-16 повреждён"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason + " / " + c.file.substr(0, 80));

@@ -1,17 +1,21 @@
 // The one write rule of the core: links are followed and stay links, devices and FIFOs are
 // written straight through, writers side by side in one folder each get their own complete
 // file, and intermediate files of killed runs go with the next write into their folder.
+#include "model/codepage.h"
 #include "storage/crypt_lib.h"
 #include "storage/replace_file.h"
 #include "storage/testing.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -85,6 +89,22 @@ class HeldNull {
   private:
     int fd_;
 };
+
+// The user and group "nobody".
+constexpr uid_t nobody = 65534;
+
+// Runs `check` in a child process, as "nobody" when the test runs as the administrator; its
+// answer (0 for success), or -1 when the child did not end normally.
+template <typename Check> int asAnOrdinaryUser(Check check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
+        std::_Exit(check());
+    }
+    int status = -1;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
 
 } // namespace
 
@@ -239,6 +259,83 @@ TEST(WriteRule, WritersSideBySideInOneFolderEachGetTheirOwnCompleteFile) {
     EXPECT_TRUE(intermediatesIn(folder.path()).empty());
 }
 
+// Programs side by side: each process writes its own file and all of them one shared file,
+// which ends holding one writer's whole text.
+TEST(WriteRule, ProcessesSideBySideInOneFolderEachGetTheirOwnCompleteFile) {
+    TempFolder folder;
+    constexpr int writers = 4;
+    constexpr int rounds = 6;
+    std::vector<std::string> texts;
+    for (int w = 0; w < writers; ++w)
+        texts.push_back(taskLikeText(120000 + 6007 * w, w + 11));
+    std::vector<pid_t> children;
+    for (int w = 0; w < writers; ++w) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int failures = 0;
+            for (int r = 0; r < rounds; ++r) {
+                failures += !sealInto(texts[w], folder / ("out" + std::to_string(w) + ".lyr")).ok();
+                failures += !sealInto(texts[w], folder / "same.lyr").ok();
+            }
+            std::_Exit(failures);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    for (int w = 0; w < writers; ++w)
+        EXPECT_EQ(unsealed(folder, readFile(folder / ("out" + std::to_string(w) + ".lyr"))),
+                  texts[w])
+            << w;
+    const std::string shared = unsealed(folder, readFile(folder / "same.lyr"));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), shared), texts.end());
+    EXPECT_TRUE(intermediatesIn(folder.path()).empty());
+}
+
+// A target that cannot be written is refused under the name the caller gave, with the reason
+// in Russian, and leaves nothing behind. A read-only folder is tried as an ordinary user: the
+// administrator may write anywhere.
+TEST(WriteRule, TargetsThatCannotBeWrittenAreRefusedUnderTheirOwnName) {
+    TempFolder folder;
+    fs::create_directory(folder / "folder.lyr");
+    fs::create_directory(folder / "readonly");
+    writeFile(folder / "plain", "a file");
+    const struct {
+        const char* what;
+        std::string target;
+        const char* reason;
+    } cases[] = {
+        {"a folder", folder / "folder.lyr", "это папка"},
+        {"a file on the way", folder / "plain/out.lyr", "часть пути не является папкой"},
+        {"a missing folder", folder / "gone/out.lyr", "нет такого файла или папки"},
+        {"a read-only folder", folder / "readonly/out.lyr", "нет прав доступа"},
+    };
+    ::chmod((folder / "readonly").c_str(), 0555);
+    ::chown(folder.path().c_str(), nobody, nobody);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string expected =
+            pathForMessage(c.target) + ": " + cp(c.reason); // names the target, no other file
+        const int outcome = asAnOrdinaryUser([&] {
+            const Status sealed = sealInto("text", c.target);
+            const Status replaced = replaceFile(c.target, "table");
+            const auto endsWith = [&](const Status& s) {
+                return s.kind == StatusKind::Io && s.message.size() > expected.size() &&
+                       s.message.compare(s.message.size() - expected.size(), expected.size(),
+                                         expected) == 0;
+            };
+            return endsWith(sealed) && endsWith(replaced) ? 0 : 1;
+        });
+        EXPECT_EQ(outcome, 0);
+        EXPECT_TRUE(intermediatesIn(folder.path()).empty());
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "folder.lyr"));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"folder.lyr", "plain", "readonly"}));
+}
+
 TEST(WriteRule, TheNextWriteRemovesWhatKilledRunsLeftButNotAWriteInProgress) {
     TempFolder folder;
     for (const char* stale : {"___.~~-", "___.~--", "___.~Ab3dE9-"})
@@ -254,6 +351,22 @@ TEST(WriteRule, TheNextWriteRemovesWhatKilledRunsLeftButNotAWriteInProgress) {
     inProgress.reset();
     ASSERT_TRUE(replaceFile(folder / "table.csv", "x").ok());
     EXPECT_TRUE(intermediatesIn(folder.path()).empty());
+}
+
+// A run killed between creating its intermediate file and taking it leaves a file without
+// permission bits that an ordinary user cannot open: it still goes once it is old enough,
+// while a young one may be a writer's that is about to take it.
+TEST(WriteRule, AnIntermediateNoOneMayOpenGoesOnceItIsOld) {
+    TempFolder folder;
+    writeFile(folder / "___.~old000-", "");
+    writeFile(folder / "___.~young0-", "");
+    for (const char* name : {"___.~old000-", "___.~young0-"})
+        ::chmod((folder / name).c_str(), 0);
+    const auto old = fs::last_write_time(folder / "___.~old000-") - std::chrono::minutes(5);
+    fs::last_write_time(folder / "___.~old000-", old);
+    ::chown(folder.path().c_str(), nobody, nobody);
+    EXPECT_EQ(asAnOrdinaryUser([&] { return replaceFile(folder / "t.csv", "x").ok() ? 0 : 1; }), 0);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"___.~young0-", "t.csv"}));
 }
 
 TEST(WriteRule, AFileHeldByAnOpenDescriptorIsWrittenAtItsEndNotReplaced) {

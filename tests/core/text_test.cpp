@@ -192,6 +192,28 @@ TEST(Codepage, LinesKeepEveryPathAndLeaveThoseThatFitAsTheyAre) {
     EXPECT_EQ(fromCp1251Line("plain%41;"), "plain%41;");
 }
 
+// A message names a file whose path Windows-1251 cannot hold exactly as it is, and only the
+// characters it cannot hold are escaped.
+TEST(MessageText, CarriesEveryCharacterOfAPath) {
+    for (const char* path :
+         {"/home/user/Задача.lyr", "/home/文件/a.lyr", "/tmp/😀 и 5%;.lyr", "/tmp/€‰№.lyr", ""}) {
+        const std::string message = cp("Ошибка записи в файл ") + toCp1251Message(path);
+        EXPECT_EQ(messageToUtf8(message), std::string("Ошибка записи в файл ") + path);
+        if (fitsCp1251(path)) EXPECT_EQ(message, cp("Ошибка записи в файл ") + *toCp1251(path));
+    }
+    EXPECT_EQ(messageToUtf8(toCp1251Message("/tmp/\xFF.lyr")), "/tmp/\uFFFD.lyr");
+    // The unassigned byte starts no well-formed escape in an ordinary text.
+    EXPECT_EQ(messageToUtf8("a\x98zz;b\x98"), "a\uFFFDzz;b\uFFFD");
+}
+
+TEST(Utf16Text, ReadsBothByteOrdersAndRefusesBrokenPairs) {
+    EXPECT_EQ(utf16ToUtf8(std::string("\x1F\x04\x3D\xD8\x00\xDE", 6), true), "П😀");
+    EXPECT_EQ(utf16ToUtf8(std::string("\x04\x1F\xD8\x3D\xDE\x00", 6), false), "П😀");
+    EXPECT_EQ(utf16ToUtf8(std::string("\x3D\xD8", 2), true), std::nullopt);
+    EXPECT_EQ(utf16ToUtf8(std::string("\x00\xDE", 2), true), std::nullopt);
+    EXPECT_EQ(utf16ToUtf8(std::string("\x41", 1), true), std::nullopt);
+}
+
 TEST(ValueText, ShortDecimalsAgreeWithTheFifteenDigitRounding) {
     // Every value written the quick way must read as the general conversion would write it.
     for (double v : {0.1, 0.05, 1234.56, 0.0001, 0.00012, 999999999.5, 12.345678, 0.3 - 0.1,

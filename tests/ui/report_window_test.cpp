@@ -8,6 +8,8 @@
 #include "model/evaluation.h"
 #include "report/report.h"
 #include "storage/faulty_file_system.h"
+#include "storage/file_system.h"
+#include "ui/common/qt_text.h"
 #include "ui/results/report_window.h"
 #include "ui/session/session.h"
 
@@ -19,7 +21,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 using namespace kestrova;
@@ -198,7 +199,7 @@ class ReportWindowTest : public QObject {
 
         QVERIFY(script.scriptDone());
         QCOMPARE(script.lastText(), QStringLiteral("Не удалось записать файл %1:\n%2")
-                                        .arg(target, QString::fromLocal8Bit(std::strerror(error))));
+                                        .arg(target, messageText(kestrova::systemReason(error))));
         if (oldFileKept) QCOMPARE(fileBytes(target), QByteArray("the old file"));
         // Nothing half-written is left beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),

@@ -93,7 +93,9 @@ class ShellStartupTest : public QObject {
         dialogs.expect(Kind::Confirm, true).expect(Kind::Error);
         MainWindow& main = shell.start();
         QVERIFY(dialogs.scriptDone());
-        QVERIFY2(dialogs.lastText().contains(QStringLiteral("No space left on device")),
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("нет места на диске")) &&
+                     dialogs.lastText().contains(QStringLiteral("~auto.lyr")) &&
+                     !dialogs.lastText().contains(QStringLiteral("___.~")),
                  qPrintable(dialogs.lastText()));
         QCOMPARE(ShellFixture::readBytes(autosave), sealed);
         QVERIFY(shell.session->task.critList.empty());
@@ -273,27 +275,29 @@ class ShellStartupTest : public QObject {
     }
 
     // One running copy holds the program folder; a second is refused it until the first lets
-    // go, and the lock of a copy that was killed is taken over.
+    // go, and the lock of a copy that was killed is taken over. A folder that cannot take the
+    // lock file is no other copy's.
     void theProgramFolderBelongsToOneRunningCopy() {
         QTemporaryDir home;
         const QString folder = home.path() + QLatin1Char('/');
         {
             const ProgramFolderLock first(folder);
-            QVERIFY(first.held());
-            QVERIFY(!ProgramFolderLock(folder).held());
+            QVERIFY(!first.heldByAnotherCopy());
+            QVERIFY(ProgramFolderLock(folder).heldByAnotherCopy());
         }
-        QVERIFY(ProgramFolderLock(folder).held());
+        QVERIFY(!ProgramFolderLock(folder).heldByAnotherCopy());
+        QVERIFY(!ProgramFolderLock(folder + QStringLiteral("missing/")).heldByAnotherCopy());
 
         const pid_t killed = ::fork();
         if (killed == 0) {
             ProgramFolderLock* never = new ProgramFolderLock(folder); // never let go
-            std::_Exit(never->held() ? 0 : 1);
+            std::_Exit(never->heldByAnotherCopy() ? 1 : 0);
         }
         int status = 0;
         ::waitpid(killed, &status, 0);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("kestrova.lock")));
-        QVERIFY(ProgramFolderLock(folder).held());
+        QVERIFY(!ProgramFolderLock(folder).heldByAnotherCopy());
     }
 
     // An installed copy keeps its files in the per-user folder, which Qt names for the desktop

@@ -76,7 +76,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const ProgramFolderLock folderLock(session.programFolder);
-    if (!folderLock.held()) {
+    if (folderLock.heldByAnotherCopy()) {
         dialogs().error(nullptr, QStringLiteral("Программа уже запущена с этой папкой программы "
                                                 "(%1).\nЗакройте её или запустите эту копию с "
                                                 "другой папкой (переменная KESTROVA_HOME).")

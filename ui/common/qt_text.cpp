@@ -8,7 +8,8 @@ QString qtText(const std::string& cp1251) {
 }
 
 QString messageText(const std::string& cp1251) {
-    QString text = qtText(cp1251);
+    const std::string utf8 = kestrova::messageToUtf8(cp1251);
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }

@@ -35,7 +35,7 @@ std::string nativePath(const QString& path) {
 
 ProgramFolderLock::ProgramFolderLock(const QString& folder)
     : lock_(std::make_unique<QLockFile>(folder + QStringLiteral("kestrova.lock"))) {
-    held_ = lock_->tryLock(0);
+    heldByAnother_ = !lock_->tryLock(0) && lock_->error() == QLockFile::LockFailedError;
 }
 
 ProgramFolderLock::~ProgramFolderLock() = default;

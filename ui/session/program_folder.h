@@ -20,7 +20,9 @@ std::string nativePath(const QString& path);
 
 // The program folder belongs to one running copy of the program at a time, so that no copy
 // restores or deletes another's autosave: the first copy holds a lock file in it, and a copy
-// that ended without letting it go (killed) leaves a lock the next copy takes over.
+// that ended without letting it go (killed) leaves a lock the next copy takes over. A folder
+// that cannot take the lock file (full, read-only) is held by no one: the program starts and
+// tells what it cannot keep there as it goes.
 class ProgramFolderLock {
   public:
     explicit ProgramFolderLock(const QString& folder);
@@ -28,10 +30,10 @@ class ProgramFolderLock {
     ProgramFolderLock(const ProgramFolderLock&) = delete;
     ProgramFolderLock& operator=(const ProgramFolderLock&) = delete;
 
-    // False when another running copy holds the folder.
-    bool held() const { return held_; }
+    // Whether another running copy holds the folder.
+    bool heldByAnotherCopy() const { return heldByAnother_; }
 
   private:
     std::unique_ptr<QLockFile> lock_;
-    bool held_ = false;
+    bool heldByAnother_ = false;
 };
