@@ -4,9 +4,9 @@
 // values and the order cycles over all 2.7 million triads are found.
 // Goal in a Release build: 10 criteria within 10 ms, 255 criteria within 100 ms.
 
-#include "model/consistency.h"
-#include "model/task.h"
-#include "model/weights.h"
+#include "model/base/task.h"
+#include "model/evaluation/consistency.h"
+#include "model/evaluation/weights.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // and the results of its evaluation by criteria and rules (255 rule columns) written out.
 
 #include "largest_task.h"
-#include "model/csv_table.h"
-#include "model/evaluation.h"
+#include "model/evaluation/evaluation.h"
+#include "storage/csv_table.h"
 
 #include <benchmark/benchmark.h>
 

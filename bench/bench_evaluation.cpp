@@ -6,8 +6,8 @@
 #include "largest_task.h"
 
 #include "dictionary/dictionary.h"
-#include "model/evaluation.h"
-#include "model/task.h"
+#include "model/base/task.h"
+#include "model/evaluation/evaluation.h"
 #include "report/report.h"
 #include "storage/task_text.h"
 

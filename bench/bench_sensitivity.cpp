@@ -8,8 +8,8 @@
 
 #include "largest_task.h"
 
-#include "model/evaluation.h"
-#include "model/sensitivity.h"
+#include "model/evaluation/evaluation.h"
+#include "model/evaluation/sensitivity.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // criteria, about 2.3 MB): LZH against zlib level 6 on the same texts, and sealing and
 // unsealing a task of about 1 MB through the container.
 
-#include "model/codepage.h"
-#include "model/task.h"
+#include "model/base/codepage.h"
+#include "model/base/task.h"
 #include "storage/crypt_lib.h"
 #include "storage/lzh.h"
 #include "storage/task_text.h"

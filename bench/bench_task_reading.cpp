@@ -3,9 +3,9 @@
 // of empty lines (the alternatives table grows until it is refused) and many categories. Also
 // a table grown one row at a time, as the reader and the CSV import grow theirs.
 
-#include "model/string_grid.h"
-#include "model/task.h"
-#include "model/task_markers.h"
+#include "model/base/string_grid.h"
+#include "model/base/task.h"
+#include "model/base/task_markers.h"
 #include "storage/task_text.h"
 
 #include <benchmark/benchmark.h>

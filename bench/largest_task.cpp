@@ -1,11 +1,11 @@
 #include "largest_task.h"
 
 #include "dictionary/dictionary.h"
-#include "model/codepage.h"
-#include "model/evaluation.h"
-#include "model/rule_text.h"
-#include "model/text.h"
-#include "model/weights.h"
+#include "model/base/codepage.h"
+#include "model/base/text.h"
+#include "model/editing/rule_text.h"
+#include "model/evaluation/evaluation.h"
+#include "model/evaluation/weights.h"
 
 #include <algorithm>
 #include <array>

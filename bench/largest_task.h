@@ -3,7 +3,7 @@
 // all three types (weights from a full comparison matrix), 255 rules of every kind, most
 // constraints lenient so that feasible alternatives remain; mode by criteria and rules.
 
-#include "model/task.h"
+#include "model/base/task.h"
 
 namespace kestrova::bench {
 

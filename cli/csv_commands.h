@@ -3,7 +3,7 @@
 // process exit code; errors go to `err` (UTF-8). A CSV file that does not follow the layout
 // exits 5 with "строка R, столбец C: " and the reason.
 #include "cli/options.h"
-#include "model/task.h"
+#include "model/base/task.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 #include "cli/messages.h"
 
 #include "cli/options.h"
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 
 namespace kestrova::cli {
 

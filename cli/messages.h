@@ -2,7 +2,7 @@
 // How kestrova-cli tells what went wrong: every message on stderr starts with "kestrova-cli: "
 // (on its first line when it has several), in UTF-8, the core's "\r" line breaks as "\n".
 
-#include "model/status.h"
+#include "model/base/status.h"
 
 #include <ostream>
 #include <string>

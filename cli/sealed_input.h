@@ -5,7 +5,7 @@
 // removed by the next run.
 
 #include "dictionary/dictionary.h"
-#include "model/status.h"
+#include "model/base/status.h"
 #include "storage/crypt_lib.h"
 
 #include <string>

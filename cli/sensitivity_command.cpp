@@ -2,8 +2,8 @@
 
 #include "cli/messages.h"
 #include "cli/task_commands.h"
-#include "model/codepage.h"
-#include "model/sensitivity.h"
+#include "model/base/codepage.h"
+#include "model/evaluation/sensitivity.h"
 
 #include <string>
 #include <vector>

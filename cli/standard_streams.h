@@ -5,7 +5,7 @@
 // nothing there).
 
 #include "cli/options.h"
-#include "model/status.h"
+#include "model/base/status.h"
 #include "storage/private_folder.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "cli/messages.h"
 #include "cli/sealed_input.h"
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "storage/crypt_lib.h"
 
 namespace kestrova::cli {

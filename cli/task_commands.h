@@ -4,8 +4,8 @@
 // the process exit code and writes its output (UTF-8) to `out`, its errors to `err`.
 
 #include "cli/options.h"
-#include "model/evaluation.h"
-#include "model/task.h"
+#include "model/base/task.h"
+#include "model/evaluation/evaluation.h"
 
 #include <ostream>
 

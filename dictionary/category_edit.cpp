@@ -1,9 +1,9 @@
 #include "dictionary/category_edit.h"
 
-#include "model/codepage.h"
-#include "model/criteria_edit.h"
-#include "model/task_markers.h"
-#include "model/text.h"
+#include "model/base/codepage.h"
+#include "model/base/task_markers.h"
+#include "model/base/text.h"
+#include "model/editing/criteria_edit.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // Nothing here fails: a refused save is a value naming the message and where the focus goes.
 
 #include "dictionary/dictionary.h"
-#include "model/task.h"
+#include "model/base/task.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "dictionary/dictionary.h"
 
 #include "dictionary/text_lines.h"
-#include "model/codepage.h"
-#include "model/collation.h"
-#include "model/text.h"
+#include "model/base/codepage.h"
+#include "model/base/collation.h"
+#include "model/base/text.h"
 
 #include <initializer_list>
 #include <iterator>

@@ -9,8 +9,8 @@
 // line by line, then "###---###"; CR LF line ends, none after the last "###---###". An empty
 // text is an empty dictionary.
 
-#include "model/records.h"
-#include "model/status.h"
+#include "model/base/records.h"
+#include "model/base/status.h"
 
 #include <forward_list>
 #include <string>

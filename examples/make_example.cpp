@@ -7,11 +7,11 @@
 // Every table cell, category block and rule display row comes from the same records, so the
 // example stays consistent whenever the core's writers change.
 
-#include "model/codepage.h"
-#include "model/rule_text.h"
-#include "model/task.h"
-#include "model/text.h"
-#include "model/weights.h"
+#include "model/base/codepage.h"
+#include "model/base/task.h"
+#include "model/base/text.h"
+#include "model/editing/rule_text.h"
+#include "model/evaluation/weights.h"
 #include "storage/task_text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Any bytes given to the CSV import are either imported or refused with a row, a column and a
 // reason; a table that was imported exports and imports back to the same tables and values.
 #include "dictionary/dictionary.h"
-#include "model/csv_table.h"
+#include "storage/csv_table.h"
 
 #include <cstdint>
 #include <cstdlib>

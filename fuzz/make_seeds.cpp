@@ -3,11 +3,11 @@
 // (truncated, a number that does not convert, a missing or damaged marker, empty), named for
 // what they are. Usage: make_fuzz_seeds EXAMPLE_TEXT CORPUS_FOLDER.
 #include "dictionary/dictionary.h"
-#include "model/codepage.h"
-#include "model/csv_table.h"
-#include "model/task.h"
+#include "model/base/codepage.h"
+#include "model/base/task.h"
 #include "settings/settings.h"
 #include "storage/crypt_lib.h"
+#include "storage/csv_table.h"
 #include "storage/lzh.h"
 #include "storage/task_text.h"
 

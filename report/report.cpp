@@ -1,9 +1,9 @@
 #include "report/report.h"
 
-#include "model/cell_index.h"
-#include "model/codepage.h"
-#include "model/evaluation.h"
-#include "model/text.h"
+#include "model/base/codepage.h"
+#include "model/base/text.h"
+#include "model/evaluation/cell_index.h"
+#include "model/evaluation/evaluation.h"
 
 #include <algorithm>
 #include <string_view>

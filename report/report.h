@@ -3,8 +3,8 @@
 // calculated scores, the totals and a conclusion naming the rational alternative(s), in
 // Windows-1251.
 
-#include "model/status.h"
-#include "model/task.h"
+#include "model/base/status.h"
+#include "model/base/task.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 #include "settings/settings.h"
 
 #include "dictionary/text_lines.h"
-#include "model/codepage.h"
-#include "model/text.h"
+#include "model/base/codepage.h"
+#include "model/base/text.h"
 
 #include <optional>
 #include <vector>

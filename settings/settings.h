@@ -3,7 +3,7 @@
 // that keeps them (four lines, CR LF after each). Sealing the file is the caller's. A reading
 // failure means the text is not a settings text; the caller then keeps the defaults.
 
-#include "model/status.h"
+#include "model/base/status.h"
 
 #include <array>
 #include <string>

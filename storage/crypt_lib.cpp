@@ -1,6 +1,6 @@
 #include "storage/crypt_lib.h"
 
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "storage/lzh.h"
 #include "storage/replace_file.h"
 

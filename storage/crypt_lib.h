@@ -10,7 +10,7 @@
 // or FIFO is written straight through. A failed operation leaves Infile and Outfile untouched
 // and removes its intermediate files.
 
-#include "model/status.h"
+#include "model/base/status.h"
 #include "storage/file_system.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "storage/file_system.h"
 
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 
 #include <cerrno>
 #include <chrono>

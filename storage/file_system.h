@@ -5,7 +5,7 @@
 // that nothing is lost. Failures are Status values of kind Io whose message names the file and
 // the system's reason (Windows-1251).
 
-#include "model/status.h"
+#include "model/base/status.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "storage/install_config.h"
 
-#include "model/codepage.h"
-#include "model/text.h"
+#include "model/base/codepage.h"
+#include "model/base/text.h"
 
 #include <map>
 

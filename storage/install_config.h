@@ -5,7 +5,7 @@
 // file, a missing value or a value out of range is an error (Status kind Invalid or Io) whose
 // message names the file and what is wrong.
 
-#include "model/status.h"
+#include "model/base/status.h"
 #include "storage/crypt_lib.h"
 #include "storage/file_system.h"
 #include "storage/install_layout.h"

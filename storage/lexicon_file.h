@@ -5,7 +5,7 @@
 // an edit replaces the sealed file in one step. A non-ok Status is an input/output failure.
 
 #include "dictionary/dictionary.h"
-#include "model/status.h"
+#include "model/base/status.h"
 #include "storage/crypt_lib.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "storage/replace_file.h"
 
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 
 #include <cerrno>
 #include <filesystem>

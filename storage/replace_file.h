@@ -9,7 +9,7 @@
 //   its old content or the whole new one, any number of writers side by side each produce
 //   their own complete file, and a regular target keeps its permission bits;
 // - intermediate files left in that folder by killed runs are removed first.
-#include "model/status.h"
+#include "model/base/status.h"
 #include "storage/file_system.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "storage/sealed_text.h"
 
-#include "model/codepage.h"
-#include "model/text.h"
+#include "model/base/codepage.h"
+#include "model/base/text.h"
 #include "storage/private_folder.h"
 
 namespace kestrova {

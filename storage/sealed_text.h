@@ -7,7 +7,7 @@
 // the copy goes to a private folder of the user's temporary area instead, so a file stays
 // readable. A refused file is answered as its caller's table says.
 
-#include "model/status.h"
+#include "model/base/status.h"
 #include "storage/crypt_lib.h"
 
 #include <string>

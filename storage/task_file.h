@@ -3,8 +3,8 @@
 // one step once the new one is complete; reading goes through a temporary copy in the program
 // folder and changes the task only when the whole file was read.
 
-#include "model/status.h"
-#include "model/task.h"
+#include "model/base/status.h"
+#include "model/base/task.h"
 #include "storage/crypt_lib.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 // comparison matrix, criterion records, the categories the criteria use, rules), one value a
 // line, CR LF line ends and no line end after the final "---конец правил---".
 
-#include "model/status.h"
-#include "model/task.h"
-#include "model/task_markers.h"
+#include "model/base/status.h"
+#include "model/base/task.h"
+#include "model/base/task_markers.h"
 
 #include <string>
 #include <string_view>

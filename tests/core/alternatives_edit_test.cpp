@@ -1,6 +1,6 @@
-#include "model/alternatives_edit.h"
-#include "model/codepage.h"
-#include "model/table_edit.h"
+#include "model/base/codepage.h"
+#include "model/editing/alternatives_edit.h"
+#include "model/editing/table_edit.h"
 #include "task_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "dictionary/category_edit.h"
-#include "model/codepage.h"
-#include "model/rule_text.h"
-#include "model/rules_table.h"
+#include "model/base/codepage.h"
+#include "model/editing/rule_text.h"
+#include "model/editing/rules_table.h"
 
 #include "task_builder.h"
 

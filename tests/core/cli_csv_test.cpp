@@ -1,8 +1,8 @@
 // kestrova-cli export-csv, import-csv and evaluate --csv: files written, exit codes and the
 // place of a refusal on stderr.
-#include "model/codepage.h"
-#include "model/csv_table.h"
-#include "model/evaluation.h"
+#include "model/base/codepage.h"
+#include "model/evaluation/evaluation.h"
+#include "storage/csv_table.h"
 #include "storage/task_text.h"
 #include "studio_task.h"
 

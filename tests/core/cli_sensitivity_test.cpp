@@ -1,6 +1,6 @@
 // kestrova-cli sensitivity as scripts use it: the table and the segments on the example task,
 // exit codes and messages.
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 
 #include "cli_fixture.h"
 

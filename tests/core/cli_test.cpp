@@ -1,7 +1,7 @@
 // kestrova-cli as scripts use it: output lines, exit codes and messages.
-#include "model/codepage.h"
-#include "model/consistency.h"
-#include "model/evaluation.h"
+#include "model/base/codepage.h"
+#include "model/evaluation/consistency.h"
+#include "model/evaluation/evaluation.h"
 #include "report/report.h"
 #include "storage/task_text.h"
 #include "studio_task.h"

@@ -1,8 +1,8 @@
 // The order of sorted name lists: Russian alphabetical, case-insensitive, Ё after Е.
 #include "dictionary/dictionary.h"
-#include "model/codepage.h"
-#include "model/collation.h"
-#include "model/evaluation.h"
+#include "model/base/codepage.h"
+#include "model/base/collation.h"
+#include "model/evaluation/evaluation.h"
 
 #include "task_builder.h"
 

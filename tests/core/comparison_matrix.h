@@ -1,8 +1,8 @@
 #pragma once
 // Comparison matrices for tests, filled the way the preference picker leaves them.
 
-#include "model/string_grid.h"
-#include "model/weights.h"
+#include "model/base/string_grid.h"
+#include "model/evaluation/weights.h"
 
 #include <string>
 #include <vector>

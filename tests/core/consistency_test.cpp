@@ -1,7 +1,7 @@
 #include "comparison_matrix.h"
-#include "model/codepage.h"
-#include "model/consistency.h"
-#include "model/weights.h"
+#include "model/base/codepage.h"
+#include "model/evaluation/consistency.h"
+#include "model/evaluation/weights.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "model/codepage.h"
-#include "model/criteria_edit.h"
-#include "model/rule_text.h"
+#include "model/base/codepage.h"
+#include "model/editing/criteria_edit.h"
+#include "model/editing/rule_text.h"
 #include "task_builder.h"
 
 #include <gtest/gtest.h>

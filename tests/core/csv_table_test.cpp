@@ -1,11 +1,11 @@
 // The value table in and out of CSV: the reader's dialect, every refusal of the import with its
 // row and column, the task an import builds, round trips through the export, and the results
 // export.
-#include "model/codepage.h"
-#include "model/csv_table.h"
-#include "model/evaluation.h"
-#include "model/task_markers.h"
-#include "model/text.h"
+#include "model/base/codepage.h"
+#include "model/base/task_markers.h"
+#include "model/base/text.h"
+#include "model/evaluation/evaluation.h"
+#include "storage/csv_table.h"
 #include "storage/task_text.h"
 #include "studio_task.h"
 

@@ -1,5 +1,5 @@
-#include "model/detail_view.h"
-#include "model/evaluation.h"
+#include "model/evaluation/detail_view.h"
+#include "model/evaluation/evaluation.h"
 #include "studio_task.h"
 
 #include <gtest/gtest.h>

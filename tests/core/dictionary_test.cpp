@@ -1,5 +1,5 @@
 #include "dictionary/dictionary.h"
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 
 #include <gtest/gtest.h>
 

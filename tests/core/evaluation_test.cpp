@@ -1,4 +1,4 @@
-#include "model/evaluation.h"
+#include "model/evaluation/evaluation.h"
 #include "task_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The example task shipped in examples/laptop.txt: it reads, is complete, evaluates in every
 // mode, and its stored tables agree with its records.
 
-#include "model/codepage.h"
-#include "model/evaluation.h"
-#include "model/rule_text.h"
-#include "model/weights.h"
+#include "model/base/codepage.h"
+#include "model/editing/rule_text.h"
+#include "model/evaluation/evaluation.h"
+#include "model/evaluation/weights.h"
 #include "storage/task_text.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "report/report_rtf.h"
 
 #include <gtest/gtest.h>

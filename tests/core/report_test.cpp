@@ -1,4 +1,4 @@
-#include "model/evaluation.h"
+#include "model/evaluation/evaluation.h"
 #include "report/report.h"
 #include "studio_task.h"
 #include "task_builder.h"

@@ -1,10 +1,10 @@
 // Names the task file cannot hold: every editor's name check refuses a marker line of the task
 // text with one message, and the refusal covers exactly the lines the reader stops at.
 #include "dictionary/category_edit.h"
-#include "model/alternatives_edit.h"
-#include "model/codepage.h"
-#include "model/criteria_edit.h"
-#include "model/rule_edit.h"
+#include "model/base/codepage.h"
+#include "model/editing/alternatives_edit.h"
+#include "model/editing/criteria_edit.h"
+#include "model/editing/rule_edit.h"
 #include "storage/task_text.h"
 
 #include "task_builder.h"

@@ -1,6 +1,6 @@
-#include "model/codepage.h"
-#include "model/rule_edit.h"
-#include "model/rule_text.h"
+#include "model/base/codepage.h"
+#include "model/editing/rule_edit.h"
+#include "model/editing/rule_text.h"
 
 #include "task_builder.h"
 

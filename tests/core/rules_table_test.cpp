@@ -1,5 +1,5 @@
-#include "model/codepage.h"
-#include "model/rules_table.h"
+#include "model/base/codepage.h"
+#include "model/editing/rules_table.h"
 
 #include <gtest/gtest.h>
 

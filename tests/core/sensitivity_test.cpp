@@ -1,9 +1,9 @@
 // Sensitivity analysis against the real evaluation: whatever the analysis says about a weight
 // must be what an evaluation with that weight concludes.
-#include "model/codepage.h"
-#include "model/evaluation.h"
-#include "model/sensitivity.h"
-#include "model/text.h"
+#include "model/base/codepage.h"
+#include "model/base/text.h"
+#include "model/evaluation/evaluation.h"
+#include "model/evaluation/sensitivity.h"
 #include "task_builder.h"
 
 #include <gtest/gtest.h>

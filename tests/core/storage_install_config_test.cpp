@@ -1,4 +1,4 @@
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "storage/install_config.h"
 #include "storage/testing.h"
 

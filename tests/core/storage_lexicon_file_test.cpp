@@ -1,4 +1,4 @@
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "storage/lexicon_file.h"
 #include "storage/sealed_text.h"
 #include "storage/testing.h"

@@ -1,7 +1,7 @@
 // The one write rule of the core: links are followed and stay links, devices and FIFOs are
 // written straight through, writers side by side in one folder each get their own complete
 // file, and intermediate files of killed runs go with the next write into their folder.
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "storage/crypt_lib.h"
 #include "storage/replace_file.h"
 #include "storage/testing.h"

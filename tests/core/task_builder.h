@@ -2,8 +2,8 @@
 // A small builder of tasks for tests, filling the tables and the records the way the editors
 // do: criteria and cells go to the front of their lists, in table order.
 
-#include "model/codepage.h"
-#include "model/task.h"
+#include "model/base/codepage.h"
+#include "model/base/task.h"
 
 #include <string>
 #include <vector>

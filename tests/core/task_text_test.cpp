@@ -1,4 +1,4 @@
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "storage/task_text.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "model/codepage.h"
-#include "model/text.h"
+#include "model/base/codepage.h"
+#include "model/base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/codepage.h"
-#include "model/values_edit.h"
+#include "model/base/codepage.h"
+#include "model/editing/values_edit.h"
 #include "task_builder.h"
 
 #include <gtest/gtest.h>

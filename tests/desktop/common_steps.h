@@ -3,8 +3,8 @@
 
 #include "desktop_harness.h"
 
-#include "model/codepage.h"
-#include "model/task.h"
+#include "model/base/codepage.h"
+#include "model/base/task.h"
 #include "ui/common/qt_text.h"
 #include "ui/session/session.h"
 

@@ -4,8 +4,8 @@
 
 #include "common_steps.h"
 
-#include "model/codepage.h"
-#include "model/weights.h"
+#include "model/base/codepage.h"
+#include "model/evaluation/weights.h"
 
 #include <X11/keysym.h>
 

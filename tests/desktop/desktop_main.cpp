@@ -6,7 +6,7 @@
 
 #include "desktop_harness.h"
 
-#include "model/task.h"
+#include "model/base/task.h"
 #include "storage/sealed_text.h"
 #include "storage/task_text.h"
 #include "ui/app/main_window.h"

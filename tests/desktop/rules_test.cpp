@@ -3,8 +3,8 @@
 // handling, and the editor goes on.
 #include "common_steps.h"
 
-#include "model/codepage.h"
-#include "model/task.h"
+#include "model/base/codepage.h"
+#include "model/base/task.h"
 
 #include <QComboBox>
 #include <X11/keysym.h>

@@ -4,7 +4,7 @@
 
 #include "common_steps.h"
 
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 
 #include <X11/keysym.h>
 

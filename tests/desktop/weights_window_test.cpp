@@ -3,7 +3,7 @@
 
 #include "common_steps.h"
 
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 
 #include <QAbstractItemView>
 

@@ -1,4 +1,4 @@
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "scripted_dialogs.h"
 #include "ui/editors/alternatives_editor.h"
 #include "ui/session/session.h"

@@ -1,5 +1,5 @@
-#include "model/codepage.h"
-#include "model/rule_text.h"
+#include "model/base/codepage.h"
+#include "model/editing/rule_text.h"
 #include "scripted_dialogs.h"
 #include "ui/app/main_window.h"
 #include "ui/app/program_windows.h"

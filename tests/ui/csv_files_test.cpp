@@ -2,8 +2,8 @@
 // results of an evaluation from the results window's pop-up menu.
 #include "shell_fixture.h"
 
-#include "model/csv_table.h"
-#include "model/evaluation.h"
+#include "model/evaluation/evaluation.h"
+#include "storage/csv_table.h"
 #include "storage/faulty_file_system.h"
 #include "storage/task_text.h"
 #include "ui/results/results_window.h"

@@ -1,7 +1,7 @@
 #include "shell_fixture.h"
 
-#include "model/rule_text.h"
-#include "model/rules_table.h"
+#include "model/editing/rule_text.h"
+#include "model/editing/rules_table.h"
 #include "storage/lexicon_file.h"
 #include "ui/dictionary/dictionary_editor.h"
 

@@ -5,7 +5,7 @@
 #include "scripted_dialogs.h"
 #include "window_test.h"
 
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "report/report.h"
 #include "ui/app/main_window.h"
 #include "ui/app/program_windows.h"

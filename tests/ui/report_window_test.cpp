@@ -5,7 +5,7 @@
 #include "scripted_dialogs.h"
 #include "window_test.h"
 
-#include "model/evaluation.h"
+#include "model/evaluation/evaluation.h"
 #include "report/report.h"
 #include "storage/faulty_file_system.h"
 #include "storage/file_system.h"

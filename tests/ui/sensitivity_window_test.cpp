@@ -7,8 +7,8 @@
 #include "scripted_dialogs.h"
 #include "window_test.h"
 
-#include "model/evaluation.h"
-#include "model/sensitivity.h"
+#include "model/evaluation/evaluation.h"
+#include "model/evaluation/sensitivity.h"
 #include "ui/app/main_window.h"
 #include "ui/app/program_windows.h"
 #include "ui/common/qt_text.h"

@@ -2,7 +2,7 @@
 // The shell tests' fixture: a program folder of its own (KESTROVA_HOME in a temporary folder),
 // the session and the eighteen windows, and sealed task files to open.
 
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "scripted_dialogs.h"
 #include "storage/file_system.h"
 #include "storage/sealed_text.h"

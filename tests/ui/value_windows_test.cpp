@@ -1,5 +1,5 @@
-#include "model/codepage.h"
-#include "model/rule_text.h"
+#include "model/base/codepage.h"
+#include "model/editing/rule_text.h"
 #include "scripted_dialogs.h"
 #include "ui/common/value_field.h"
 #include "ui/session/session.h"

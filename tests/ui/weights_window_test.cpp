@@ -1,5 +1,5 @@
-#include "model/codepage.h"
-#include "model/weights.h"
+#include "model/base/codepage.h"
+#include "model/evaluation/weights.h"
 #include "scripted_dialogs.h"
 #include "ui/session/session.h"
 #include "ui/weights/preference_picker.h"

@@ -4,7 +4,7 @@
 
 #include "shell_fixture.h"
 
-#include "model/evaluation.h"
+#include "model/evaluation/evaluation.h"
 #include "ui/common/readable_text.h"
 #include "ui/dictionary/dictionary_editor.h"
 #include "ui/editors/alternatives_editor.h"

@@ -1,8 +1,8 @@
 #include "ui/app/main_window.h"
 
-#include "model/codepage.h"
-#include "model/evaluation.h"
-#include "model/task.h"
+#include "model/base/codepage.h"
+#include "model/base/task.h"
+#include "model/evaluation/evaluation.h"
 #include "settings/settings.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"

@@ -1,6 +1,6 @@
 #include "ui/common/qt_text.h"
 
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 
 QString qtText(const std::string& cp1251) {
     const std::string utf8 = kestrova::toUtf8(cp1251);

@@ -1,6 +1,6 @@
 #include "ui/common/value_field.h"
 
-#include "model/text.h"
+#include "model/base/text.h"
 #include "ui/common/qt_text.h"
 
 #include <QFocusEvent>

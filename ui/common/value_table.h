@@ -3,7 +3,7 @@
 // a given row on, and an in-place editor that reports every change of its text as it is typed
 // and refuses characters Windows-1251 cannot hold.
 
-#include "model/string_grid.h"
+#include "model/base/string_grid.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "ui/dictionary/dictionary_editor.h"
 
 #include "dictionary/category_edit.h"
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/readable_text.h"

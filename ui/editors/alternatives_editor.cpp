@@ -1,7 +1,7 @@
 #include "ui/editors/alternatives_editor.h"
 
-#include "model/alternatives_edit.h"
-#include "model/codepage.h"
+#include "model/base/codepage.h"
+#include "model/editing/alternatives_edit.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/value_table.h"

@@ -3,7 +3,7 @@
 // back into it; renamed alternatives reach the value cells only on Apply, while deleting takes
 // effect at once. Closing drops what was never applied.
 
-#include "model/table_edit.h"
+#include "model/editing/table_edit.h"
 #include "ui/common/window_base.h"
 
 class QPushButton;

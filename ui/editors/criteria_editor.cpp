@@ -1,8 +1,8 @@
 #include "ui/editors/criteria_editor.h"
 
-#include "model/codepage.h"
-#include "model/criteria_edit.h"
-#include "model/weights.h"
+#include "model/base/codepage.h"
+#include "model/editing/criteria_edit.h"
+#include "model/evaluation/weights.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/readable_text.h"

@@ -4,7 +4,7 @@
 // records on Apply or when the values of the current row are opened, while deleting takes
 // effect at once. The criterion in the current row is the one the value windows edit.
 
-#include "model/table_edit.h"
+#include "model/editing/table_edit.h"
 #include "ui/common/window_base.h"
 
 namespace kestrova {

@@ -5,7 +5,7 @@
 // alternative is compared with the selected one, a line is 49 high and holds two values,
 // the fixed one above the selected one.
 
-#include "model/detail_view.h"
+#include "model/evaluation/detail_view.h"
 
 #include <QWidget>
 

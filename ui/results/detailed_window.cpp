@@ -1,7 +1,7 @@
 #include "ui/results/detailed_window.h"
 
-#include "model/detail_view.h"
-#include "model/evaluation.h"
+#include "model/evaluation/detail_view.h"
+#include "model/evaluation/evaluation.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/readable_text.h"
 #include "ui/common/window_frame.h"

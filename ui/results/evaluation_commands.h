@@ -1,7 +1,7 @@
 #pragma once
 // The evaluation commands of the main menu: the three modes of "О&ценка" and "&Отчёт".
 
-#include "model/evaluation.h"
+#include "model/evaluation/evaluation.h"
 
 class DetailedWindow;
 class ParetoWindow;

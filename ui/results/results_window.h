@@ -4,7 +4,7 @@
 // to the detailed evaluation. The evaluation command fills it and shows it modally; closing it
 // makes the report available.
 
-#include "model/evaluation.h"
+#include "model/evaluation/evaluation.h"
 #include "ui/common/window_base.h"
 
 class Gauge;

@@ -1,6 +1,6 @@
 #include "ui/results/sensitivity_window.h"
 
-#include "model/csv_table.h"
+#include "storage/csv_table.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_frame.h"

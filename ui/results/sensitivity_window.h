@@ -7,7 +7,7 @@
 // and the list of segments. "Сохранить…" writes the table as text or CSV or the chart as PNG.
 // The window reads a copy of the analysis and never changes the task.
 
-#include "model/sensitivity.h"
+#include "model/evaluation/sensitivity.h"
 #include "ui/common/window_base.h"
 
 #include <QIcon>

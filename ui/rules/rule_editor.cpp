@@ -1,9 +1,9 @@
 #include "ui/rules/rule_editor.h"
 
-#include "model/collation.h"
-#include "model/rule_edit.h"
-#include "model/rule_text.h"
-#include "model/text.h"
+#include "model/base/collation.h"
+#include "model/base/text.h"
+#include "model/editing/rule_edit.h"
+#include "model/editing/rule_text.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/session/session.h"

@@ -1,6 +1,6 @@
 #include "ui/rules/rules_list.h"
 
-#include "model/rules_table.h"
+#include "model/editing/rules_table.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/rules/rule_editor.h"

@@ -4,8 +4,8 @@
 // chosen through the dialog service and written the crash-safe way; every outcome is told in
 // a box over `parent`.
 
-#include "model/csv_table.h"
-#include "model/task.h"
+#include "model/base/task.h"
+#include "storage/csv_table.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 // non-ok Status is an input/output failure (or a program without its installation key) whose
 // message names the file and the reason.
 
-#include "model/records.h"
-#include "model/status.h"
+#include "model/base/records.h"
+#include "model/base/status.h"
 
 #include <string>
 

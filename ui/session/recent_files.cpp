@@ -1,6 +1,6 @@
 #include "ui/session/recent_files.h"
 
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 
 void RecentFiles::setCapacity(int capacity) {
     capacity_ = capacity < 1 ? 1 : capacity;

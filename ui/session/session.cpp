@@ -1,6 +1,6 @@
 #include "ui/session/session.h"
 
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "storage/crypt_lib.h"
 #include "storage/file_system.h"
 #include "storage/install_config.h"

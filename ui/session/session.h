@@ -4,8 +4,8 @@
 // and the container CryptLib1 with the installation's key. Every window reads and changes
 // this one session.
 
-#include "model/status.h"
-#include "model/task.h"
+#include "model/base/status.h"
+#include "model/base/task.h"
 #include "settings/settings.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 // dictionary load, which has no caller to report to, shows its own boxes.
 
 #include "dictionary/dictionary.h"
-#include "model/status.h"
+#include "model/base/status.h"
 #include "storage/sealed_text.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ui/settings/settings_window.h"
 
-#include "model/codepage.h"
+#include "model/base/codepage.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/session/session.h"

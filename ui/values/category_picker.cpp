@@ -1,8 +1,8 @@
 #include "ui/values/category_picker.h"
 
 #include "dictionary/dictionary.h"
-#include "model/task.h"
-#include "model/values_edit.h"
+#include "model/base/task.h"
+#include "model/editing/values_edit.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/readable_text.h"

@@ -1,7 +1,7 @@
 #include "ui/values/graphical_values_window.h"
 
-#include "model/text.h"
-#include "model/values_edit.h"
+#include "model/base/text.h"
+#include "model/editing/values_edit.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/readable_text.h"
 #include "ui/common/value_rows.h"

@@ -1,6 +1,6 @@
 #include "ui/values/numeric_values_window.h"
 
-#include "model/values_edit.h"
+#include "model/editing/values_edit.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/value_field.h"

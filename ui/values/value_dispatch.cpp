@@ -1,6 +1,6 @@
 #include "ui/values/value_dispatch.h"
 
-#include "model/values_edit.h"
+#include "model/editing/values_edit.h"
 #include "ui/common/window_frame.h"
 #include "ui/session/session.h"
 #include "ui/values/graphical_values_window.h"

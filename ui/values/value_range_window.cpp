@@ -1,6 +1,6 @@
 #include "ui/values/value_range_window.h"
 
-#include "model/values_edit.h"
+#include "model/editing/values_edit.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/value_field.h"
 #include "ui/common/value_rows.h"

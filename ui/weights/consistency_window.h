@@ -7,7 +7,7 @@
 
 #include "ui/common/window_base.h"
 
-#include "model/consistency.h"
+#include "model/evaluation/consistency.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "ui/weights/weights_window.h"
 
-#include "model/codepage.h"
-#include "model/weights.h"
+#include "model/base/codepage.h"
+#include "model/evaluation/weights.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/session/session.h"

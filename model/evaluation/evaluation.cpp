@@ -1,0 +1,262 @@
+#include "model/evaluation/evaluation.h"
+
+#include "model/base/codepage.h"
+#include "model/base/collation.h"
+#include "model/base/text.h"
+#include "model/evaluation/cell_index.h"
+#include "model/evaluation/scoring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace kestrova {
+
+namespace {
+
+// ---------------------------------------------------------------- rule check
+
+// Applies the rule check's outcomes to the cells: a credit adds the rule's weight and names
+// the rule in `gained`; a broken constraint names it in `violated`.
+class CellMarks final : public RuleOutcomes {
+  public:
+    void gain(alt& cell, int, int, const Rule& rule, int) override {
+        cell.score = addToScore(cell.score, rule.weight);
+        cell.gained.push_front({rule.name});
+    }
+    void broken(alt& cell, int, int, const Rule& rule, int) override {
+        cell.violated.push_front({rule.name});
+    }
+};
+
+void resetCells(Task& task) {
+    for (crit& c : task.critList)
+        for (alt& a : c.alts) {
+            a.score = 0;
+            a.violated.clear();
+            a.gained.clear();
+        }
+}
+
+// ---------------------------------------------------------------- Pareto set
+
+// The raw values of the alternatives of parList (rows, in parList order) under every criterion
+// (columns, in critList order), oriented so that larger is better (values of a criterion where
+// smaller is better are negated). A missing cell is NaN, which counts for neither side.
+struct ValueTable {
+    std::vector<par*> alternatives;
+    std::size_t criteria = 0;
+    std::vector<double> values; // row-major
+
+    const double* row(std::size_t r) const { return values.data() + r * criteria; }
+};
+
+ValueTable valueTable(Task& task) {
+    ValueTable table;
+    const CellIndex index(task);
+    for (par& p : task.parList)
+        table.alternatives.push_back(&p);
+    table.criteria = static_cast<std::size_t>(index.criterionCount());
+    table.values.reserve(table.alternatives.size() * table.criteria);
+    for (const par* p : table.alternatives) {
+        const int id = index.alternativeId(p->name);
+        for (int position = 0; position < index.criterionCount(); ++position) {
+            const crit& c = index.criterionAt(position);
+            const alt* cell = index.cell(position, id);
+            const double value = cell ? cell->value : std::numeric_limits<double>::quiet_NaN();
+            table.values.push_back(c.best > c.worst ? value : -value);
+        }
+    }
+    return table;
+}
+
+void dominanceTest(const ValueTable& table, std::size_t a, std::size_t b) {
+    const double* va = table.row(a);
+    const double* vb = table.row(b);
+    // Only whether each side is somewhere better matters, so the scan stops once both are.
+    constexpr std::size_t block = 16;
+    int betterA = 0;
+    int betterB = 0;
+    for (std::size_t first = 0; first < table.criteria && !(betterA && betterB); first += block) {
+        const std::size_t last = std::min(first + block, table.criteria);
+        for (std::size_t k = first; k < last; ++k) {
+            betterA |= va[k] > vb[k];
+            betterB |= va[k] < vb[k];
+        }
+    }
+    table.alternatives[b]->optimal = betterB > 0;
+    table.alternatives[a]->optimal = betterA > 0 || (betterA == 0 && betterB == 0);
+}
+
+// ---------------------------------------------------------------- ranking
+
+void rankByTotal(std::forward_list<res>& results) {
+    bool exchanged = true;
+    while (exchanged) {
+        exchanged = false;
+        for (auto p = results.begin(); p != results.end() && std::next(p) != results.end(); ++p) {
+            auto q = std::next(p);
+            if (!(p->total >= q->total)) {
+                std::swap(p->name, q->name);
+                std::swap(p->total, q->total);
+                std::swap(p->feasible, q->feasible);
+                exchanged = true;
+            }
+        }
+    }
+}
+
+long long criteriaWeightSum(const Task& task) {
+    long long sum = 0;
+    for (int r = 1; r < task.criteria.rowCount(); ++r)
+        sum += parseInteger(task.criteria.cell(r, critWeightCol)).value_or(0);
+    return sum;
+}
+
+bool hasWeightedRule(const Task& task) {
+    for (const Rule& rule : task.ruleList)
+        if (isWeightedRequirement(rule.requirement)) return true;
+    return false;
+}
+
+} // namespace
+
+Status normaliseAll(Task& task) {
+    for (crit& c : task.critList) {
+        CriterionScale scale;
+        if (Status status = criterionScale(task, c, scale); !status.ok()) return status;
+        if (scale.kind == CriterionScale::Kind::None) continue;
+        const long double w = static_cast<long double>(scale.weight);
+        for (alt& a : c.alts)
+            a.score = scale.score(a.value, w);
+    }
+    return Status::success();
+}
+
+Status checkRules(Task& task) {
+    return checkRules(task, CellIndex(task));
+}
+
+Status checkRules(Task& task, const CellIndex& index) {
+    resetCells(task);
+    if (task.byCriteria)
+        if (Status status = normaliseAll(task); !status.ok()) return status;
+    if (!task.byRules) return Status::success();
+    CellMarks marks;
+    walkRuleOutcomes(task.ruleList, index, marks);
+    return Status::success();
+}
+
+Status checkCompleteness(const Task& task) {
+    const auto incomplete = [](const char* message) {
+        return Status::failure(StatusKind::Incomplete, cp(message));
+    };
+    if (task.alternatives.cell(0, 0).empty()) return incomplete("Не определены альтернативы");
+    if (task.criteria.cell(1, critNameCol).empty()) return incomplete("Не определены критерии");
+    for (int r = 1; r < task.criteria.rowCount(); ++r)
+        if (task.criteria.cell(r, critWeightCol).empty())
+            return incomplete("Необходимо ввести все веса критериев");
+    if (task.critList.empty())
+        return incomplete("Определены не все значения альтернатив\rпо критериям");
+    for (const crit& c : task.critList) {
+        const auto naming = [&c] {
+            return Status::failure(
+                StatusKind::Incomplete,
+                cp("Определены не все значения альтернатив\rпо критериям (критерий: ") + c.name +
+                    ")");
+        };
+        if (c.alts.empty()) return naming();
+        long long cells = 0;
+        for (const alt& a : c.alts) {
+            if (a.value == -1) return naming();
+            ++cells;
+        }
+        if (cells < task.alternatives.rowCount())
+            return incomplete("Определены не все значения альтернатив по критериям");
+    }
+    return Status::success();
+}
+
+void buildParetoSet(Task& task, bool paretoOn) {
+    task.parList.clear();
+    if (!task.critList.empty())
+        for (const alt& cell : task.critList.front().alts)
+            task.parList.push_front({cell.name, true});
+    if (!paretoOn) return;
+    const ValueTable table = valueTable(task);
+    const std::size_t count = table.alternatives.size();
+    for (std::size_t p = 0; p < count; ++p)
+        for (std::size_t q = p + 1; q < count && table.alternatives[p]->optimal; ++q)
+            if (table.alternatives[q]->optimal) dominanceTest(table, p, q);
+}
+
+std::vector<std::string> optimalNames(const Task& task) {
+    std::vector<std::string> names;
+    for (const par& p : task.parList)
+        if (p.optimal) names.push_back(p.name);
+    sortNames(names);
+    return names;
+}
+
+Status aggregateAndRank(Task& task) {
+    return aggregateAndRank(task, CellIndex(task));
+}
+
+Status aggregateAndRank(Task& task, const CellIndex& index) {
+    if (Status status = checkRules(task, index); !status.ok()) return status;
+    task.resList.clear();
+    for (const par& p : task.parList)
+        if (p.optimal) task.resList.push_front({true, p.name, 0});
+    for (res& r : task.resList) {
+        const int id = index.alternativeId(r.name);
+        for (int position = 0; position < index.criterionCount(); ++position) {
+            const alt* cell = index.cell(position, id);
+            if (!cell) continue; // the completeness check keeps this from happening
+            if (!cell->violated.empty()) r.feasible = false;
+            r.total = addToScore(r.total, cell->score);
+        }
+    }
+    rankByTotal(task.resList);
+    return Status::success();
+}
+
+ResultsView makeResultsView(const Task& task) {
+    ResultsView view;
+    if (task.byCriteria) view.maximum += criteriaWeightSum(task);
+    if (task.byRules)
+        for (const Rule& rule : task.ruleList)
+            view.maximum += rule.weight;
+    view.maximumText = cp("Максимум: ") + integerText(view.maximum) + "  ";
+    view.showGauges = !task.byRules || task.byCriteria || hasWeightedRule(task);
+    int number = 0;
+    for (const res& r : task.resList)
+        view.rows.push_back(
+            {++number, r.name, fixedText(r.total, 1), roundHalfEven(r.total), r.feasible});
+    if (task.byCriteria && task.byRules) {
+        view.summaryCaption = cp("Общая оценка: по критериям и по правилам");
+        view.detailedCaption = cp("Детальная оценка: по критериям и по правилам");
+    } else if (task.byCriteria) {
+        view.summaryCaption = cp("Общая оценка: только по критериям");
+        view.detailedCaption = cp("Детальная оценка: только по критериям");
+    } else {
+        view.summaryCaption = cp("Общая оценка: только по правилам");
+        view.detailedCaption = cp("Детальная оценка: только по правилам");
+    }
+    return view;
+}
+
+Status runEvaluation(Task& task, bool paretoOn, ResultsView& view) {
+    if (Status status = checkCompleteness(task); !status.ok()) return status;
+    buildParetoSet(task, paretoOn);
+    if (Status status = aggregateAndRank(task); !status.ok()) return status;
+    view = makeResultsView(task);
+    return Status::success();
+}
+
+void setEvaluationMode(Task& task, EvaluationMode mode) {
+    task.byCriteria = mode != EvaluationMode::Rules;
+    task.byRules = mode != EvaluationMode::Criteria;
+}
+
+} // namespace kestrova
