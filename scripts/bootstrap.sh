@@ -9,6 +9,7 @@ packages=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   xvfb xauth openbox libxtst-dev libx11-dev x11-utils
+  dbus at-spi2-core python3-dbus python3-gi gir1.2-atspi-2.0
   clang-format git dpkg-dev file
   librsvg2-bin desktop-file-utils appstream shared-mime-info
 )

@@ -93,6 +93,22 @@ inline void openValuesOf(User& user, const QString& criterion) {
     openValuesFromEditor(user, criterion);
 }
 
+// Данные → Оценка → По критериям; the Pareto-optimal set comes first and is closed. The results
+// window, active.
+inline void openResultsByCriteria(User& user) {
+    user.chooseMenu(QStringLiteral("Form1"), QStringLiteral("Data1"), QStringLiteral("О&ценка"));
+    user.choosePopupItem(QStringLiteral("N3"));
+    if (waitUntil(
+            [] {
+                return QApplication::activeWindow() &&
+                       QApplication::activeWindow()->objectName() == QLatin1String("Form14");
+            },
+            3000))
+        user.click(user.control(QStringLiteral("Form14"), QStringLiteral("Button1")));
+    user.window(QStringLiteral("Form11"));
+    user.waitActive(QStringLiteral("Form11"));
+}
+
 // The value of an alternative's cell under a criterion, as the task holds it now.
 inline double storedValue(const QString& criterion, const QString& alternative) {
     return onGui([&] {

@@ -11,7 +11,9 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-desktop.XXXXXX")
 xvfb_pid=
 wm_pid=
+bus_pid=
 cleanup() {
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -54,6 +56,16 @@ fi
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# A session bus of its own, on which assistive technology (AT-SPI) finds the program; its
+# accessibility bus is started by the session bus when a test turns accessibility on.
+if command -v dbus-daemon >/dev/null; then
+  bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null)
+  if [ -n "$bus" ]; then
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n1 <<<"$bus")
+    bus_pid=$(sed -n 2p <<<"$bus")
+  fi
+fi
 unset WAYLAND_DISPLAY
 "$@"
 status=$?

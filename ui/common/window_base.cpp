@@ -1,5 +1,6 @@
 #include "ui/common/window_base.h"
 
+#include "ui/common/accessible_names.h"
 #include "ui/common/window_stacking.h"
 
 #include <QKeyEvent>
@@ -17,6 +18,7 @@ void KestrovaWindow::setVisible(bool visible) {
         standAboveCompanion(this);
     }
     QDialog::setVisible(visible);
+    if (opening) nameControlsForAssistiveTechnology(this);
     if (closing && !isCompanion(this)) keyboardReturn_.giveBack();
 }
 

@@ -18,6 +18,7 @@ const QString brokenText = QStringLiteral("Не выполняется");
 DetailedLines::DetailedLines(QWidget* parent) : QWidget(parent) {
     nameFont_ = sizedFont(font(), 8, true);
     valueFont_ = sizedFont(font(), 10, true);
+    announcePaintedItems(this);
 }
 
 void DetailedLines::setLines(std::vector<kestrova::DetailLine> selected,
@@ -28,6 +29,26 @@ void DetailedLines::setLines(std::vector<kestrova::DetailLine> selected,
     setMinimumHeight(sizeHint().height());
     updateGeometry();
     update();
+    notifyPaintedItemsChanged(this);
+}
+
+QString DetailedLines::spokenValue(int n, bool upper) const {
+    const kestrova::DetailLine& l = line(n, upper);
+    return l.kind == kestrova::DetailKind::ConstraintRule ? statusText(n, upper)
+                                                          : qtText(l.scoreText);
+}
+
+QString DetailedLines::accessibleItemText(int index) const {
+    const int n = index + 1;
+    QString text = name(n) + QStringLiteral(": ") + spokenValue(n, false);
+    if (paired()) text += QStringLiteral("; зафиксированная альтернатива: ") + spokenValue(n, true);
+    if (!weightText(n).isEmpty()) text += QStringLiteral(", вес ") + weightText(n);
+    return text;
+}
+
+QRect DetailedLines::accessibleItemRect(int index) const {
+    const int n = index + 1;
+    return nameRect(n).united(weightRect(n)).united(scoreRect(n));
 }
 
 QSize DetailedLines::sizeHint() const {

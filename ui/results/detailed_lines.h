@@ -3,16 +3,18 @@
 // bar (criteria and weighted rules) or a status text (constraint rules), the score column and
 // the weight column. With one alternative a line is 25 high (top 25·n − 20); when a fixed
 // alternative is compared with the selected one, a line is 49 high and holds two values,
-// the fixed one above the selected one.
+// the fixed one above the selected one. Assistive technology reads each line as one text:
+// "Цена: 8.5, вес 30", "Гарантия: Выполняется", or both values of a paired line.
 
 #include "model/evaluation/detail_view.h"
+#include "ui/common/painted_items_accessible.h"
 
 #include <QWidget>
 
 #include <optional>
 #include <vector>
 
-class DetailedLines : public QWidget {
+class DetailedLines : public QWidget, public PaintedItems {
     Q_OBJECT
   public:
     explicit DetailedLines(QWidget* parent = nullptr);
@@ -41,6 +43,10 @@ class DetailedLines : public QWidget {
     static int numberColumnWidth() { return 60; }
     QSize sizeHint() const override;
 
+    int accessibleItemCount() const override { return lineCount(); }
+    QString accessibleItemText(int index) const override;
+    QRect accessibleItemRect(int index) const override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
@@ -51,6 +57,7 @@ class DetailedLines : public QWidget {
     void paintFrames(QPainter& painter) const;
     void paintValue(QPainter& painter, int n, bool upper) const;
     void paintLine(QPainter& painter, int n) const;
+    QString spokenValue(int n, bool upper) const;
 
     std::vector<kestrova::DetailLine> selected_;
     std::optional<std::vector<kestrova::DetailLine>> fixed_;

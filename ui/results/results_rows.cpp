@@ -19,6 +19,7 @@ ResultsRows::ResultsRows(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     totalFont_ = sizedFont(font(), 10, false);
+    announcePaintedItems(this);
 }
 
 void ResultsRows::setRows(std::vector<ResultsRow> rows, bool showGauges) {
@@ -29,6 +30,19 @@ void ResultsRows::setRows(std::vector<ResultsRow> rows, bool showGauges) {
     updateGeometry();
     setMinimumHeight(sizeHint().height());
     update();
+    notifyPaintedItemsChanged(this);
+}
+
+QString ResultsRows::accessibleItemText(int index) const {
+    const ResultsRow& r = row(index + 1);
+    return QStringLiteral("%1. %2: %3 из %4, %5")
+        .arg(index + 1)
+        .arg(r.name, r.totalText, QString::number(r.gauge.maximum),
+             r.feasible ? QStringLiteral("допустима") : QStringLiteral("недопустима"));
+}
+
+QRect ResultsRows::accessibleItemRect(int index) const {
+    return nameRect(index + 1).united(totalRect(index + 1));
 }
 
 void ResultsRows::clearSelection() {
@@ -56,6 +70,7 @@ void ResultsRows::select(int n) {
     if (n < 1 || n > rowCount()) return;
     selected_ = n;
     update();
+    notifyPaintedItemFocused(this, n - 1);
     emit rowSelected(n);
 }
 

@@ -3,8 +3,10 @@
 // and scrolls at once: row n (from 1) at top 25·n − 20 holds the read-only name field (left 5,
 // 180 wide, silver), the bar (left 225, 293 × 20) and the total in the right-hand column (71
 // wide). A row is selected when its name field takes the focus: a click (any button) on the
-// name, or Tab / Shift+Tab stepping through the names as through fields.
+// name, or Tab / Shift+Tab stepping through the names as through fields. Assistive technology
+// reads each row as one text: "1. Альфа: 161.9 из 190, допустима".
 
+#include "ui/common/painted_items_accessible.h"
 #include "ui/common/window_frame.h"
 
 #include <QString>
@@ -16,9 +18,10 @@ struct ResultsRow {
     QString name;
     QString totalText;
     GaugeValue gauge;
+    bool feasible = true;
 };
 
-class ResultsRows : public QWidget {
+class ResultsRows : public QWidget, public PaintedItems {
     Q_OBJECT
   public:
     explicit ResultsRows(QWidget* parent = nullptr);
@@ -39,6 +42,11 @@ class ResultsRows : public QWidget {
     QRect totalRect(int n) const { return {width() - 71 + 5, rowTop(n), 60, 20}; }
 
     QSize sizeHint() const override;
+
+    int accessibleItemCount() const override { return rowCount(); }
+    QString accessibleItemText(int index) const override;
+    QRect accessibleItemRect(int index) const override;
+    int accessibleFocusItem() const override { return selected_ - 1; }
 
   signals:
     void rowSelected(int n);

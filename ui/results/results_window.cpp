@@ -177,10 +177,11 @@ void ResultsWindow::fill(const kestrova::ResultsView& view) {
     std::vector<ResultsRow> rows;
     rows.reserve(view.rows.size());
     for (const kestrova::ResultRow& r : view.rows)
-        rows.push_back({qtText(r.name),
-                        qtText(r.totalText),
-                        {view.maximum, r.progress,
-                         r.feasible ? gauge_colors::feasible : gauge_colors::broken}});
+        rows.push_back(
+            {qtText(r.name),
+             qtText(r.totalText),
+             {view.maximum, r.progress, r.feasible ? gauge_colors::feasible : gauge_colors::broken},
+             r.feasible});
     rows_->setRows(std::move(rows), view.showGauges);
     setWindowTitle(qtText(view.summaryCaption));
     bottomStrip_->setText(qtText(view.maximumText));

@@ -294,6 +294,9 @@ void RuleEditor::buildRow(Row& row, const RowNames& names, const Columns& column
     row.requirement->addItems(qtTexts(kestrova::requirementOperators()));
     row.comparison = choiceBox(QString::fromLatin1(names.comparison), {}, parent);
     row.comparison->addItems(qtTexts(kestrova::comparisonOperators()));
+    // Their titles stand over the columns, out of reach of the window's naming.
+    row.requirement->setAccessibleName(QStringLiteral("Оператор требования"));
+    row.comparison->setAccessibleName(QStringLiteral("Оператор сравнения"));
     fix(row.criterion, 1);
     fix(row.requirement, 2);
     fix(row.comparison, 3);
@@ -336,6 +339,7 @@ void RuleEditor::buildValueControls(Row& row, const RowNames& names, const Colum
     row.track->setObjectName(QString::fromLatin1(names.track));
     row.track->setRange(0, 100);
     row.track->setSingleStep(1);
+    row.track->setAccessibleName(QStringLiteral("Значение"));
     row.trackLabel = new QLabel(QStringLiteral("0"), row.trackPanel);
     row.trackLabel->setObjectName(QString::fromLatin1(names.trackLabel));
     row.trackLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
