@@ -156,7 +156,7 @@ void BM_Seal(benchmark::State& state) {
     TCryptLib lib(benchKey);
     lib.Outfile = folder / "task.lyr";
     for (auto _ : state)
-        if (!lib.SealText(text).ok()) state.SkipWithError("seal failed");
+        if (!lib.sealText(text).ok()) state.SkipWithError("seal failed");
     report(state, text, testing::readFile(folder / "task.lyr").size());
 }
 
@@ -166,8 +166,8 @@ void BM_Unseal(benchmark::State& state) {
     testing::TempFolder folder;
     TCryptLib lib(benchKey);
     lib.Outfile = folder / "task.lyr";
-    lib.SealText(text);
-    lib.SyncOutput = false;
+    lib.sealText(text);
+    lib.syncOutput = false;
     lib.Infile = folder / "task.lyr";
     lib.Outfile = folder / "~1.tmp";
     for (auto _ : state)

@@ -61,9 +61,9 @@ std::string readBytes(const std::string& path) {
 std::string headerFor(std::size_t length) {
     kestrova::TCryptLib lib(fuzzKey);
     lib.Compression = false;
-    lib.SyncOutput = false;
+    lib.syncOutput = false;
     lib.Outfile = folder() + "header";
-    if (!lib.SealText(std::string(length, '\0')).ok()) std::abort();
+    if (!lib.sealText(std::string(length, '\0')).ok()) std::abort();
     return readBytes(folder() + "header").substr(0, 8);
 }
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string sealed = withHeader ? headerFor(payload.size()) + payload : payload;
     writeBytes(folder() + "in.lyr", sealed);
     kestrova::TCryptLib lib(fuzzKey);
-    lib.SyncOutput = false;
+    lib.syncOutput = false;
     lib.Compression = data[0] & 2 ? false : true;
     lib.Infile = folder() + "in.lyr";
     lib.Outfile = folder() + "out.txt";

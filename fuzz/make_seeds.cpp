@@ -85,9 +85,9 @@ std::string sealed(const CryptKey& key, const std::string& text, bool compressio
     TCryptLib lib(key);
     lib.setClock([] { return 12345678u; });
     lib.Compression = compression;
-    lib.SyncOutput = false;
+    lib.syncOutput = false;
     lib.Outfile = (scratch / "sealed").string();
-    if (!lib.SealText(text).ok()) {
+    if (!lib.sealText(text).ok()) {
         std::cerr << "make_fuzz_seeds: cannot seal in " << scratch << '\n';
         std::exit(1);
     }

@@ -309,7 +309,7 @@ Status TCryptLib::Seal() {
     return sealFrom(source);
 }
 
-Status TCryptLib::SealText(std::string_view text) {
+Status TCryptLib::sealText(std::string_view text) {
     MemorySource source(text);
     return sealFrom(source);
 }
@@ -354,7 +354,7 @@ Status TCryptLib::sealFrom(ByteSource& plain) {
         if (!status.ok()) return status;
     }
     if (total != length) return changedWhileReading(Infile);
-    return output.commit(SyncOutput);
+    return output.commit(syncOutput);
 }
 
 Status TCryptLib::Unseal() {
@@ -413,7 +413,7 @@ Status TCryptLib::Unseal() {
         status = codeInto(false, decipheredSource, output.file(), output.shownName());
         if (!status.ok()) return status;
     }
-    return output.commit(SyncOutput);
+    return output.commit(syncOutput);
 }
 
 // --- batch operations ----------------------------------------------------------------------

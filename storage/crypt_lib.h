@@ -50,7 +50,7 @@ class TCryptLib {
     // Called by Unseal, with this container, when the header check refuses the file.
     std::function<void(TCryptLib&)> OnBadPassword;
     // Force the output to the device before it replaces Outfile (off for throw-away copies).
-    bool SyncOutput = true;
+    bool syncOutput = true;
 
     const std::string& Password() const { return password_; }
     std::int32_t AddKey() const { return addKey_; }
@@ -72,7 +72,7 @@ class TCryptLib {
     // when Infile is one of the intermediate files or the compression buffers cannot be had.
     Status Seal();
     // Seals a text held in memory into Outfile (the plain text never touches the disk).
-    Status SealText(std::string_view text);
+    Status sealText(std::string_view text);
     // Unseals Infile into Outfile. Refused (after OnBadPassword) when the header does not
     // match the key and the file length: nothing is written then. Io on input/output failure.
     Status Unseal();

@@ -44,10 +44,10 @@ namespace {
 // Sets the container's flag and restores it when the scope ends.
 class SyncOutputOff {
   public:
-    explicit SyncOutputOff(TCryptLib& lib) : lib_(lib), saved_(lib.SyncOutput) {
-        lib.SyncOutput = false;
+    explicit SyncOutputOff(TCryptLib& lib) : lib_(lib), saved_(lib.syncOutput) {
+        lib.syncOutput = false;
     }
-    ~SyncOutputOff() { lib_.SyncOutput = saved_; }
+    ~SyncOutputOff() { lib_.syncOutput = saved_; }
 
   private:
     TCryptLib& lib_;
@@ -123,7 +123,7 @@ Status readSealedText(TCryptLib& lib, bool& badPassword, const std::string& prog
 Status writeSealedText(TCryptLib& lib, const std::string& path, std::string_view text) {
     lib.Infile = path;
     lib.Outfile = path;
-    return lib.SealText(text);
+    return lib.sealText(text);
 }
 
 namespace {

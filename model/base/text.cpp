@@ -101,6 +101,41 @@ bool appendShortDecimal(std::string& out, double value, char separator) {
     return false;
 }
 
+namespace {
+
+// The digits in fixed notation, for exponents -3..15: "1234,5", "0,00123", "12000".
+void appendFixedDigits(std::string& out, const Digits& d, char separator) {
+    const int e = d.exponent;
+    if (e >= 1) {
+        out.append(d.view(0, e));
+        if (e > d.count) out.append(static_cast<std::size_t>(e - d.count), '0');
+        if (d.count > e) {
+            out += separator;
+            out.append(d.view(e));
+        }
+        return;
+    }
+    out += '0';
+    out += separator;
+    out.append(static_cast<std::size_t>(-e), '0');
+    out.append(d.view());
+}
+
+// The digits in scientific notation: "1,5E-5", "1E16".
+void appendScientificDigits(std::string& out, const Digits& d, char separator) {
+    out += d.digits[0];
+    if (d.count > 1) {
+        out += separator;
+        out.append(d.view(1));
+    }
+    out += 'E';
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, d.exponent - 1).ptr;
+    out.append(buf, end);
+}
+
+} // namespace
+
 void appendValueText(std::string& out, double value, char separator) {
     if (value == 0) {
         out += '0';
@@ -124,31 +159,10 @@ void appendValueText(std::string& out, double value, char separator) {
     if (appendShortDecimal(out, value, separator)) return;
     const Digits d = significantDigits(value);
     if (value < 0) out += '-';
-    const int e = d.exponent;
-    if (e >= -3 && e <= 15) {
-        if (e >= 1) {
-            out.append(d.view(0, e));
-            if (e > d.count) out.append(static_cast<std::size_t>(e - d.count), '0');
-            if (d.count > e) {
-                out += separator;
-                out.append(d.view(e));
-            }
-        } else {
-            out += '0';
-            out += separator;
-            out.append(static_cast<std::size_t>(-e), '0');
-            out.append(d.view());
-        }
-        return;
-    }
-    out += d.digits[0];
-    if (d.count > 1) {
-        out += separator;
-        out.append(d.view(1));
-    }
-    out += 'E';
-    const auto end = std::to_chars(buf, buf + sizeof buf, e - 1).ptr;
-    out.append(buf, end);
+    if (d.exponent >= -3 && d.exponent <= 15)
+        appendFixedDigits(out, d, separator);
+    else
+        appendScientificDigits(out, d, separator);
 }
 
 std::string valueText(double value, char separator) {

@@ -37,7 +37,7 @@ std::string someText(std::size_t n) {
 TCryptLib containerWith(const CryptKey& key, std::uint32_t clock = 1234567) {
     TCryptLib lib(key);
     lib.setClock([clock] { return clock; });
-    lib.SyncOutput = false;
+    lib.syncOutput = false;
     return lib;
 }
 

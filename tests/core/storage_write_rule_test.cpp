@@ -42,7 +42,7 @@ Status sealInto(const std::string& text, const std::string& out) {
     TCryptLib lib(testKey);
     lib.setClock([] { return 4242u; });
     lib.Outfile = out;
-    return lib.SealText(text);
+    return lib.sealText(text);
 }
 
 std::string unsealed(const TempFolder& folder, const std::string& sealedBytes) {

@@ -28,13 +28,13 @@ enum Column { pair, value, consistent, deviation, share, suggestion, ratioAfter 
 // over a task of n numeric criteria whose matrix holds the given judgements.
 struct Program {
     Session session;
-    ProgramWindows forms;
+    ProgramWindows windows;
     std::unique_ptr<MainWindow> main;
 
     // `judgements` fill the upper triangle row by row ("" leaves a cell empty).
     Program(int criteria, std::initializer_list<const char*> judgements) {
-        createProgramWindows(session, forms);
-        main.reset(forms.mainWindow);
+        createProgramWindows(session, windows);
+        main.reset(windows.mainWindow);
         kestrova::StringGrid& table = session.task.criteria;
         table.setRowCount(criteria + 1);
         for (int r = 1; r <= criteria; ++r) {
@@ -51,8 +51,8 @@ struct Program {
                 matrix.setCell(j, i, kestrova::scaleReciprocal(*it));
             }
     }
-    WeightsWindow* weights() const { return forms.weightsWindow; }
-    ConsistencyWindow* window() const { return forms.consistencyWindow; }
+    WeightsWindow* weights() const { return windows.weightsWindow; }
+    ConsistencyWindow* window() const { return windows.consistencyWindow; }
     QTableWidget* matrix() const { return control<QTableWidget>(weights(), "StringGrid1"); }
     QTableWidget* table() const { return control<QTableWidget>(window(), "JudgementsTable"); }
     QString label(const char* name) const { return control<QLabel>(window(), name)->text(); }

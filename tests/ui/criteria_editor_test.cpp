@@ -32,7 +32,7 @@ struct Editor {
     enum class Windows { EditorAlone, Program };
 
     Session session;
-    ProgramWindows forms;
+    ProgramWindows windows;
     std::unique_ptr<MainWindow> main;
     std::unique_ptr<CriteriaEditor> alone;
     CriteriaEditor* form = nullptr;
@@ -42,11 +42,11 @@ struct Editor {
     QPushButton* close = nullptr;
     QPushButton* remove = nullptr;
 
-    explicit Editor(const QList<QStringList>& rows, Windows windows = Windows::EditorAlone) {
-        if (windows == Windows::Program) {
-            createProgramWindows(session, forms);
-            main.reset(forms.mainWindow);
-            form = forms.criteriaEditor;
+    explicit Editor(const QList<QStringList>& rows, Windows among = Windows::EditorAlone) {
+        if (among == Windows::Program) {
+            createProgramWindows(session, windows);
+            main.reset(windows.mainWindow);
+            form = windows.criteriaEditor;
         } else {
             alone = std::make_unique<CriteriaEditor>(session, nullptr);
             form = alone.get();
@@ -250,7 +250,7 @@ class CriteriaEditorTest : public QObject {
         Editor editor({{QStringLiteral("K1"), QStringLiteral("Ч"), QStringLiteral("10")},
                        {QStringLiteral("K2"), QStringLiteral("Ч"), QStringLiteral("20")}},
                       Editor::Windows::Program);
-        QDialog* weights = editor.forms.weightsWindow;
+        QDialog* weights = editor.windows.weightsWindow;
         QTimer::singleShot(0, weights, [&] {
             // The weights window sees the sized matrix and writes the first row's weight.
             QCOMPARE(editor.session.task.comparisons.cell(2, 0), std::string("K2"));
@@ -271,7 +271,7 @@ class CriteriaEditorTest : public QObject {
                        {QStringLiteral("K2"), QStringLiteral("Ч"), QStringLiteral("20")},
                        {QStringLiteral("K3"), QStringLiteral("Ч"), QStringLiteral("30")}},
                       Editor::Windows::Program);
-        QDialog* weights = editor.forms.weightsWindow;
+        QDialog* weights = editor.windows.weightsWindow;
         QStringList shownWhileOpen;
         QTimer::singleShot(0, weights, [&] {
             kestrova::StringGrid& matrix = editor.session.task.comparisons;

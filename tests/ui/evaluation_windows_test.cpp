@@ -79,19 +79,19 @@ struct Evaluation {
 // Every window as the program creates and connects them, over the fixture task.
 struct Program {
     Session session;
-    ProgramWindows forms;
+    ProgramWindows windows;
     std::unique_ptr<MainWindow> main;
 
     Program() {
-        createProgramWindows(session, forms);
-        main.reset(forms.mainWindow);
+        createProgramWindows(session, windows);
+        main.reset(windows.mainWindow);
         useFixtureTask(session);
     }
     void evaluate(EvaluationMode mode) {
-        runEvaluationCommand(
-            session,
-            {forms.paretoWindow, forms.resultsWindow, forms.detailedWindow, forms.reportWindow},
-            main.get(), mode);
+        runEvaluationCommand(session,
+                             {windows.paretoWindow, windows.resultsWindow, windows.detailedWindow,
+                              windows.reportWindow},
+                             main.get(), mode);
     }
 };
 
@@ -136,13 +136,13 @@ void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
     bool paretoShown = false;
     bool resultsShown = false;
     inside([&] {
-        paretoShown = p.forms.paretoWindow->isVisible();
-        auto* list = control<QListWidget>(p.forms.paretoWindow, "ListBox1");
+        paretoShown = p.windows.paretoWindow->isVisible();
+        auto* list = control<QListWidget>(p.windows.paretoWindow, "ListBox1");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QStringLiteral("Альфа"));
         QCOMPARE(list->item(1)->text(), QStringLiteral("Бета"));
         inside([&] {
-            ResultsWindow* results = p.forms.resultsWindow;
+            ResultsWindow* results = p.windows.resultsWindow;
             resultsShown = results->isVisible();
             QCOMPARE(results->windowTitle(),
                      QStringLiteral("Общая оценка: по критериям и по правилам"));
@@ -170,7 +170,7 @@ void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
                      QColor(192, 192, 192).rgb());
             QTest::keyClick(results, Qt::Key_Escape);
         });
-        QTest::mouseClick(control<QPushButton>(p.forms.paretoWindow, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(p.windows.paretoWindow, "Button1"), Qt::LeftButton);
     });
     auto* report = control<QAction>(p.main.get(), "N11");
     p.main->setReportEnabled(false);
@@ -178,7 +178,7 @@ void EvaluationWindowsTest::paretoWindowThenRankedRowsWithTheirBars() {
     QVERIFY(report->isEnabled()); // closing by Esc enables the report item
     QVERIFY(paretoShown);
     QVERIFY(resultsShown);
-    QVERIFY(!p.forms.resultsWindow->isVisible());
+    QVERIFY(!p.windows.resultsWindow->isVisible());
     QVERIFY(script.scriptDone());
     QVERIFY(script.texts().isEmpty());
 }
@@ -242,8 +242,8 @@ void EvaluationWindowsTest::detailedWindowInBothLayouts() {
     Program p;
     p.session.settings.paretoFirst = false;
     inside([&] {
-        ResultsWindow* results = p.forms.resultsWindow;
-        DetailedWindow* detailed = p.forms.detailedWindow;
+        ResultsWindow* results = p.windows.resultsWindow;
+        DetailedWindow* detailed = p.windows.detailedWindow;
         auto* rows = control<ResultsRows>(results, "Rows");
         auto* lines = control<DetailedLines>(detailed, "Lines");
 
@@ -314,7 +314,7 @@ void EvaluationWindowsTest::detailedWindowInBothLayouts() {
         QTest::mouseClick(control<QPushButton>(results, "BitBtn1"), Qt::LeftButton);
     });
     p.evaluate(EvaluationMode::Both);
-    QVERIFY(!p.forms.resultsWindow->isVisible());
+    QVERIFY(!p.windows.resultsWindow->isVisible());
     QVERIFY(script.scriptDone());
 }
 

@@ -52,8 +52,8 @@ class MainWindowTest : public QObject {
         ShellFixture shell;
         MainWindow& main = shell.createWindows();
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova"));
-        QVERIFY(shell.forms.settingsWindow != nullptr);
-        QCOMPARE(shell.forms.settingsWindow->parent(), static_cast<QObject*>(&main));
+        QVERIFY(shell.windows.settingsWindow != nullptr);
+        QCOMPARE(shell.windows.settingsWindow->parent(), static_cast<QObject*>(&main));
     }
 
     void menuItemsHaveTheirCaptionsShortcutsIconsAndStartState_data() {
@@ -364,8 +364,8 @@ class MainWindowTest : public QObject {
         const QString autosave = shell.file(QStringLiteral("~auto.lyr"));
         bool stillOpen = false;
         QTimer::singleShot(300, [&] {
-            stillOpen = shell.forms.alternativesEditor->isVisible();
-            shell.forms.alternativesEditor->reject();
+            stillOpen = shell.windows.alternativesEditor->isVisible();
+            shell.windows.alternativesEditor->reject();
         });
         trigger(main, "Alternatives1");
         QVERIFY(stillOpen);

@@ -353,9 +353,9 @@ void SensitivityWindowTest::noticesInPlaceOfAConclusion() {
 void SensitivityWindowTest::opensFromTheResultsWindowAndTheMainMenu() {
     ScriptedDialogs& script = ScriptedDialogs::install();
     Session session;
-    ProgramWindows forms;
-    createProgramWindows(session, forms);
-    std::unique_ptr<MainWindow> main(forms.mainWindow);
+    ProgramWindows windows;
+    createProgramWindows(session, windows);
+    std::unique_ptr<MainWindow> main(windows.mainWindow);
     session.task = fixtureTask();
     session.settings.paretoFirst = false;
     auto* item = control<QAction>(main.get(), "SensitivityItem");
@@ -366,14 +366,14 @@ void SensitivityWindowTest::opensFromTheResultsWindowAndTheMainMenu() {
     // the analysis of this evaluation; Esc closes it and then the results.
     bool opened = false;
     inside([&] {
-        ResultsWindow* results = forms.resultsWindow;
+        ResultsWindow* results = windows.resultsWindow;
         auto* button = control<QPushButton>(results, "SensitivityButton");
         auto* details = control<QPushButton>(results, "BitBtn3");
         QCOMPARE(details->geometry(), QRect(details->x(), 4, details->width(), 25));
         QVERIFY(button->geometry().left() > details->geometry().right());
         QVERIFY(control<QAction>(results, "SensitivityItem"));
         inside([&] {
-            SensitivityWindow* sensitivity = forms.sensitivityWindow;
+            SensitivityWindow* sensitivity = windows.sensitivityWindow;
             opened = sensitivity->isVisible();
             QCOMPARE(sensitivity->windowTitle(),
                      QStringLiteral("Анализ чувствительности: по критериям"));
@@ -385,7 +385,7 @@ void SensitivityWindowTest::opensFromTheResultsWindowAndTheMainMenu() {
     });
     runEvaluationCommand(
         session,
-        {forms.paretoWindow, forms.resultsWindow, forms.detailedWindow, forms.reportWindow},
+        {windows.paretoWindow, windows.resultsWindow, windows.detailedWindow, windows.reportWindow},
         main.get(), EvaluationMode::Criteria);
     QVERIFY(opened);
     QVERIFY(item->isEnabled()); // enabled with "&Отчёт" once the results closed
@@ -394,7 +394,7 @@ void SensitivityWindowTest::opensFromTheResultsWindowAndTheMainMenu() {
     session.settings.paretoFirst = true;
     opened = false;
     inside([&] {
-        SensitivityWindow* sensitivity = forms.sensitivityWindow;
+        SensitivityWindow* sensitivity = windows.sensitivityWindow;
         opened = sensitivity->isVisible();
         QVERIFY(!control<QLabel>(sensitivity, "SensitivityParetoNote")->isHidden());
         QTest::mouseClick(control<QPushButton>(sensitivity, "SensitivityClose"), Qt::LeftButton);

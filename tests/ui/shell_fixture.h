@@ -31,14 +31,14 @@ class ShellFixture {
 
     // The windows as the program creates them, without the start-up's file work.
     MainWindow& createWindows() {
-        createProgramWindows(*session, forms);
-        main.reset(forms.mainWindow);
+        createProgramWindows(*session, windows);
+        main.reset(windows.mainWindow);
         return *main;
     }
     // The whole start-up with this command line.
     MainWindow& start(const QStringList& arguments = {}) {
-        startProgram(*session, forms, arguments);
-        main.reset(forms.mainWindow);
+        startProgram(*session, windows, arguments);
+        main.reset(windows.mainWindow);
         return *main;
     }
 
@@ -86,6 +86,6 @@ class ShellFixture {
     QTemporaryDir home;
     ScriptedDialogs& dialogs;
     std::unique_ptr<Session> session;
-    ProgramWindows forms;
+    ProgramWindows windows;
     std::unique_ptr<MainWindow> main; // deleted first: the windows know the session
 };

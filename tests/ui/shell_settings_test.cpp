@@ -50,7 +50,7 @@ class ShellSettingsTest : public QObject {
     void withoutOptionsFileTheDefaultsAreShownAndNotWritten() {
         ShellFixture shell;
         shell.start();
-        SettingsWindow& window = *shell.forms.settingsWindow;
+        SettingsWindow& window = *shell.windows.settingsWindow;
         const Shown values = shown(window);
         QVERIFY(!values.autosave);
         QCOMPARE(values.minutes, 1);
@@ -116,7 +116,7 @@ class ShellSettingsTest : public QObject {
         shell.seal(shell.file(QStringLiteral("History.res")),
                    "/d/a.lyr\r\n/d/b.lyr\r\n/d/c.lyr\r\n");
         MainWindow& main = shell.start();
-        SettingsWindow& window = *shell.forms.settingsWindow;
+        SettingsWindow& window = *shell.windows.settingsWindow;
         window.show();
         click(window, "CheckBox1");
         control<QSpinBox>(&window, "CurrencyEdit1")->setValue(5);
@@ -160,7 +160,7 @@ class ShellSettingsTest : public QObject {
         MainWindow& main = shell.start();
         const kestrova::Settings before = shell.session->settings;
         QCOMPARE(before.autosaveMinutes, withFile ? 20 : 1);
-        SettingsWindow& window = *shell.forms.settingsWindow;
+        SettingsWindow& window = *shell.windows.settingsWindow;
         window.show();
         control<QTabWidget>(&window, "PageControl1")->setCurrentIndex(1);
         click(window, "CheckBox1");
@@ -186,7 +186,7 @@ class ShellSettingsTest : public QObject {
         ShellFixture shell;
         shell.seal(shell.file(QStringLiteral("History.res")), "/d/a.lyr\r\n");
         MainWindow& main = shell.start();
-        SettingsWindow& window = *shell.forms.settingsWindow;
+        SettingsWindow& window = *shell.windows.settingsWindow;
         window.show();
         click(window, "Button3");
         QVERIFY(main.recentFiles().isEmpty());

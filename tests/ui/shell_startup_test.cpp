@@ -27,7 +27,7 @@ const std::string firstExampleAlternative = kestrova::cp("Альфа Про 14")
 // Answers the autosave question with No, noting whether the autosave could run meanwhile.
 class AutosaveQuestionProbe : public ScriptedDialogs {
   public:
-    explicit AutosaveQuestionProbe(ProgramWindows& forms) : forms_(forms) {}
+    explicit AutosaveQuestionProbe(ProgramWindows& windows) : forms_(windows) {}
     bool confirm(QWidget*, const QString&) override {
         timerRanDuringQuestion = forms_.mainWindow->autosaveTimer().isActive();
         return false;
@@ -121,7 +121,7 @@ class ShellStartupTest : public QObject {
         ShellFixture shell;
         shell.seal(shell.file(QStringLiteral("Options.res")), "1\r\n111\r\n3\r\n1111\r\n");
         shell.seal(shell.file(QStringLiteral("~auto.lyr")), ShellFixture::exampleText());
-        auto probe = std::make_unique<AutosaveQuestionProbe>(shell.forms);
+        auto probe = std::make_unique<AutosaveQuestionProbe>(shell.windows);
         AutosaveQuestionProbe& answered = *probe;
         setDialogService(std::move(probe));
         MainWindow& main = shell.start();

@@ -241,7 +241,7 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
     ShellFixture f;
     f.createWindows();
     f.openExample(QStringLiteral("laptop.lyr"));
-    ProgramWindows& forms = f.forms;
+    ProgramWindows& windows = f.windows;
     kestrova::Task& task = f.session->task;
     QVERIFY(task.alternatives.rowCount() > 0);
     QStringList faults;
@@ -249,41 +249,44 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
 
     // The criteria editor with a three-digit weight.
     task.criteria.setCell(1, kestrova::critWeightCol, "100");
-    QWidget* windows[] = {forms.mainWindow,       forms.alternativesEditor, forms.criteriaEditor,
-                          forms.rulesList,        forms.numericValues,      forms.valueRange,
-                          forms.verbalValues,     forms.categoryPicker,     forms.dictionaryEditor,
-                          forms.reportWindow,     forms.paretoWindow,       forms.weightsWindow,
-                          forms.preferencePicker, forms.settingsWindow};
+    QWidget* shownWindows[] = {
+        windows.mainWindow,       windows.alternativesEditor, windows.criteriaEditor,
+        windows.rulesList,        windows.numericValues,      windows.valueRange,
+        windows.verbalValues,     windows.categoryPicker,     windows.dictionaryEditor,
+        windows.reportWindow,     windows.paretoWindow,       windows.weightsWindow,
+        windows.preferencePicker, windows.settingsWindow};
     // The range window shows the range of the criterion in the criteria table's current row.
-    const kestrova::crit* numeric = forms.criteriaEditor->editedCriterion();
+    const kestrova::crit* numeric = windows.criteriaEditor->editedCriterion();
     QVERIFY(numeric);
-    forms.valueRange->setRange(numeric->best, numeric->worst);
-    for (QWidget* window : windows)
+    windows.valueRange->setRange(numeric->best, numeric->worst);
+    for (QWidget* window : shownWindows)
         faults << clippedTextsShown(window);
     // The consistency window over the example's comparisons.
     runModal(
-        forms.consistencyWindow, [&] { faults << clippedTexts(forms.consistencyWindow); },
-        [&] { forms.consistencyWindow->openAnalysis(); });
+        windows.consistencyWindow, [&] { faults << clippedTexts(windows.consistencyWindow); },
+        [&] { windows.consistencyWindow->openAnalysis(); });
 
     // The settings' report sections: every title whole, no scroll bar.
-    auto* sections = forms.settingsWindow->findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+    auto* sections =
+        windows.settingsWindow->findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
     QVERIFY(sections);
-    auto* pages = forms.settingsWindow->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* pages = windows.settingsWindow->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     QVERIFY(pages);
     pages->setCurrentIndex(1);
-    forms.settingsWindow->show();
+    windows.settingsWindow->show();
     QCoreApplication::processEvents();
     for (int i = 0; i < sections->count(); ++i)
         if (sections->visualItemRect(sections->item(i)).right() >= sections->viewport()->width())
             faults << describe(sections, sections->item(i)->text());
     if (sections->horizontalScrollBar()->isVisible())
         faults << QStringLiteral("CheckListBox1 scrolls sideways");
-    forms.settingsWindow->hide();
+    windows.settingsWindow->hide();
 
     // The criteria table: a weight of 100 and the title " Вес" whole in their 26 pixels.
-    forms.criteriaEditor->show();
+    windows.criteriaEditor->show();
     QCoreApplication::processEvents();
-    auto* criteria = forms.criteriaEditor->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+    auto* criteria =
+        windows.criteriaEditor->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
     QVERIFY(criteria);
     const int weightWidth = criteria->columnWidth(kestrova::critWeightCol);
     const QModelIndex weight = criteria->model()->index(0, kestrova::critWeightCol);
@@ -294,18 +297,18 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
         faults << QStringLiteral("weight 100 does not fit its %1 pixels").arg(weightWidth);
     if (criteria->horizontalHeader()->sectionSizeHint(kestrova::critWeightCol) > weightWidth)
         faults << QStringLiteral("\" Вес\" does not fit its %1 pixels").arg(weightWidth);
-    forms.criteriaEditor->hide();
+    windows.criteriaEditor->hide();
 
     // The graphical values with a bar at 100.
     kestrova::crit* graphical = kestrova::findCriterion(task, kestrova::cp("Качество экрана"));
     QVERIFY(graphical);
-    forms.graphicalValues->fillRows(*graphical);
-    auto* bar = forms.graphicalValues->findChild<QSlider*>(QStringLiteral("TBar0"));
-    auto* value = forms.graphicalValues->findChild<QLabel*>(QStringLiteral("TLab0"));
+    windows.graphicalValues->fillRows(*graphical);
+    auto* bar = windows.graphicalValues->findChild<QSlider*>(QStringLiteral("TBar0"));
+    auto* value = windows.graphicalValues->findChild<QLabel*>(QStringLiteral("TLab0"));
     QVERIFY(bar && value);
     bar->setValue(100);
     QCOMPARE(value->text(), QStringLiteral("100"));
-    faults << clippedTextsShown(forms.graphicalValues);
+    faults << clippedTextsShown(windows.graphicalValues);
     // The value stands right of its bar.
     const QRect shown = value->fontMetrics().boundingRect(value->text());
     if (value->x() + value->width() - shown.width() < bar->x() + bar->width())
@@ -321,7 +324,7 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
     QVERIFY(kestrova::aggregateAndRank(task).ok());
     kestrova::ResultsView view = kestrova::makeResultsView(task);
     QVERIFY(view.rows.size() >= 2);
-    ResultsWindow* results = forms.resultsWindow;
+    ResultsWindow* results = windows.resultsWindow;
     runModal(
         results,
         [&] {
@@ -347,10 +350,10 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
             QTest::mouseClick(rows, Qt::LeftButton, {}, ResultsRows::nameRect(2).center());
             QCOMPARE(results->selectedRow(), 2);
             results->requestDetails();
-            QVERIFY(forms.detailedWindow->isVisible());
+            QVERIFY(windows.detailedWindow->isVisible());
             QCoreApplication::processEvents();
-            faults << clippedTexts(forms.detailedWindow);
-            forms.detailedWindow->reject();
+            faults << clippedTexts(windows.detailedWindow);
+            windows.detailedWindow->reject();
         },
         [&] {
             results->fill(view);
@@ -360,8 +363,8 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
     // The rule editor for either kind of rule.
     for (const RuleKind kind : {RuleKind::Simple, RuleKind::Production})
         runModal(
-            forms.ruleEditor, [&] { faults << clippedTexts(forms.ruleEditor); },
-            [&] { forms.ruleEditor->createRule(kind); });
+            windows.ruleEditor, [&] { faults << clippedTexts(windows.ruleEditor); },
+            [&] { windows.ruleEditor->createRule(kind); });
 
     if (!faults.isEmpty()) QFAIL(qPrintable(faults.join(QLatin1Char('\n'))));
 }
@@ -371,10 +374,10 @@ void WindowLookTest::everyCaptionAndLabelFitsItsWidget() {
 void WindowLookTest::disabledListsStayReadable() {
     ShellFixture f;
     f.createWindows();
-    auto* words = f.forms.categoryPicker->findChild<QListWidget*>(QStringLiteral("ListBox2"));
-    auto* mark = f.forms.categoryPicker->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+    auto* words = f.windows.categoryPicker->findChild<QListWidget*>(QStringLiteral("ListBox2"));
+    auto* mark = f.windows.categoryPicker->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
     auto* dictionary =
-        f.forms.dictionaryEditor->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+        f.windows.dictionaryEditor->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
     QVERIFY(words && mark && dictionary);
     for (QWidget* list : {static_cast<QWidget*>(words), static_cast<QWidget*>(mark),
                           static_cast<QWidget*>(dictionary)}) {
@@ -408,7 +411,7 @@ void WindowLookTest::ruleEditorKeepsItsSizeAcrossChoices() {
     ShellFixture f;
     f.createWindows();
     f.openExample(QStringLiteral("laptop.lyr"));
-    RuleEditor* editor = f.forms.ruleEditor;
+    RuleEditor* editor = f.windows.ruleEditor;
     const auto box = [editor](const char* name) {
         auto* found = editor->findChild<QComboBox*>(QString::fromLatin1(name));
         if (!found) qWarning("no %s", name);
