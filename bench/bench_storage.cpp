@@ -166,7 +166,7 @@ void BM_Unseal(benchmark::State& state) {
     testing::TempFolder folder;
     TCryptLib lib(benchKey);
     lib.Outfile = folder / "task.lyr";
-    lib.SealText(text);
+    if (!lib.SealText(text).ok()) state.SkipWithError("seal failed");
     lib.SyncOutput = false;
     lib.Infile = folder / "task.lyr";
     lib.Outfile = folder / "~1.tmp";
