@@ -39,7 +39,8 @@ const SensitivityAnalysis& analysisOf(int index) {
     static SensitivityAnalysis analyses[2];
     static bool made[2] = {false, false};
     if (!made[index]) {
-        SensitivityAnalysis::analyse(variant(index), false, analyses[index]);
+        ignoreFailure(SensitivityAnalysis::analyse(variant(index), false, analyses[index]),
+                      "the generated tasks evaluate");
         made[index] = true;
     }
     return analyses[index];

@@ -166,7 +166,7 @@ void BM_Unseal(benchmark::State& state) {
     testing::TempFolder folder;
     TCryptLib lib(benchKey);
     lib.Outfile = folder / "task.lyr";
-    lib.sealText(text);
+    if (!lib.sealText(text).ok()) state.SkipWithError("seal failed");
     lib.syncOutput = false;
     lib.Infile = folder / "task.lyr";
     lib.Outfile = folder / "~1.tmp";

@@ -328,7 +328,7 @@ class ReportBuilder {
             line(cp("Оценка по критериям:"));
         else
             line(cp("Оценка по правилам:"));
-        if (task_.byCriteria) normaliseAll(task_); // cannot fail: the aggregation just ran it
+        if (task_.byCriteria) ignoreFailure(normaliseAll(task_), "the aggregation just ran it");
         const CellIndex& index = *index_;
         const std::vector<int> ids = alternativeIds(index);
         const std::vector<CriterionRow> criteriaRows = criterionRows(index);

@@ -244,7 +244,7 @@ std::uint32_t containerCrc32(const std::uint8_t* data, std::size_t length, std::
 
 TCryptLib::TCryptLib(const CryptKey& componentDefaults, FileSystem& fileSystem)
     : fs_(fileSystem), clock_(millisecondsOfDay) {
-    setKey(componentDefaults);
+    ignoreFailure(setKey(componentDefaults), "a refused value keeps the setter's fallback");
 }
 
 Status TCryptLib::setPassword(std::string_view password) {

@@ -72,7 +72,8 @@ Status createShownAs(FileSystem& fs, const std::string& folder, unsigned mode,
 
 ReplacementFile::~ReplacementFile() {
     if (committed_ || direct_ || written_.empty()) return;
-    fs_.remove(written_); // while still held, so no cleaner takes it for stale
+    // While still held, so no cleaner takes it for stale.
+    ignoreFailure(fs_.remove(written_), "the next write there removes a stale one");
     file_.reset();
 }
 
@@ -110,7 +111,7 @@ Status ReplacementFile::commit(bool sync) {
 }
 
 ScratchFile::~ScratchFile() {
-    if (!name_.empty()) fs_.remove(name_);
+    if (!name_.empty()) ignoreFailure(fs_.remove(name_), "stale copies go at the next start");
     file_.reset();
 }
 

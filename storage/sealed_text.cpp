@@ -81,7 +81,7 @@ Status unsealToCopy(TCryptLib& lib, const std::string& programFolder, const std:
     const std::string first = temporary;
     const Status status = unsealInto(lib, path, temporary);
     if (status.kind != StatusKind::Io || !spare.create()) return copyFailure(status, path, first);
-    fs.remove(temporary);
+    ignoreFailure(fs.remove(temporary), "stale copies go at the next start");
     temporary = spare.file("~1.tmp");
     const Status elsewhere = unsealInto(lib, path, temporary);
     return elsewhere.kind == StatusKind::Io ? copyFailure(status, path, first) : elsewhere;
@@ -103,11 +103,11 @@ Status readSealedText(TCryptLib& lib, bool& badPassword, const std::string& prog
     if (refused) {
         result.outcome = SealedRead::Outcome::Refused;
         result.message = refusalMessage(role);
-        fs.remove(temporary);
+        ignoreFailure(fs.remove(temporary), "stale copies go at the next start");
         return role == SealedFileRole::Task ? Status::success() : fs.remove(path);
     }
     if (!status.ok()) {
-        fs.remove(temporary);
+        ignoreFailure(fs.remove(temporary), "stale copies go at the next start");
         return status;
     }
     status = readWholeFile(fs, temporary, result.text);

@@ -1,7 +1,8 @@
 #pragma once
 // The outcome of a core operation that can fail: failures are values, never exceptions that
 // cross module borders. `ok()` is true for success; otherwise `kind` says what went wrong and
-// `message` is the text a caller shows (Windows-1251, "\r" for a line break).
+// `message` is the text a caller shows (Windows-1251, "\r" for a line break). A Status is never
+// dropped silently: a caller that may go on after a failure says so with ignoreFailure.
 
 #include <string>
 #include <utility>
@@ -18,7 +19,7 @@ enum class StatusKind {
     Invalid,    // an argument or configuration value is not acceptable
 };
 
-struct Status {
+struct [[nodiscard]] Status {
     StatusKind kind = StatusKind::Ok;
     std::string message;
 
@@ -28,5 +29,12 @@ struct Status {
     }
     bool ok() const { return kind == StatusKind::Ok; }
 };
+
+// Drops the outcome of a best-effort step on purpose; `why` says at the call why a failure
+// there does no harm (a file left behind is removed as stale later, the step cannot fail).
+inline void ignoreFailure(const Status& status, const char* why) {
+    static_cast<void>(status);
+    static_cast<void>(why);
+}
 
 } // namespace kestrova

@@ -23,8 +23,9 @@ struct Session {
     }
     std::string plainLexicon(const TempFolder& folder) {
         SealedRead read;
-        readSealedText(lib, badPassword, folder.path(), folder / lexiconFileName,
-                       SealedFileRole::Lexicon, read);
+        ignoreFailure(readSealedText(lib, badPassword, folder.path(), folder / lexiconFileName,
+                                     SealedFileRole::Lexicon, read),
+                      "the outcome says what was read");
         return read.text;
     }
 };

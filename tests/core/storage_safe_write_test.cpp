@@ -38,7 +38,9 @@ std::string unsealedText(const std::string& path) {
     SealedRead read;
     const std::string copy = scratch / "copy.lyr";
     writeFile(copy, readFile(path));
-    readSealedText(lib, badPassword, scratch.path(), copy, SealedFileRole::Task, read);
+    ignoreFailure(
+        readSealedText(lib, badPassword, scratch.path(), copy, SealedFileRole::Task, read),
+        "the outcome says what was read");
     return read.outcome == SealedRead::Outcome::Read ? read.text : std::string();
 }
 

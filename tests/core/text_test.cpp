@@ -199,7 +199,9 @@ TEST(MessageText, CarriesEveryCharacterOfAPath) {
          {"/home/user/Задача.lyr", "/home/文件/a.lyr", "/tmp/😀 и 5%;.lyr", "/tmp/€‰№.lyr", ""}) {
         const std::string message = cp("Ошибка записи в файл ") + toCp1251Message(path);
         EXPECT_EQ(messageToUtf8(message), std::string("Ошибка записи в файл ") + path);
-        if (fitsCp1251(path)) EXPECT_EQ(message, cp("Ошибка записи в файл ") + *toCp1251(path));
+        if (fitsCp1251(path)) {
+            EXPECT_EQ(message, cp("Ошибка записи в файл ") + *toCp1251(path));
+        }
     }
     EXPECT_EQ(messageToUtf8(toCp1251Message("/tmp/\xFF.lyr")), "/tmp/\uFFFD.lyr");
     // The unassigned byte starts no well-formed escape in an ordinary text.

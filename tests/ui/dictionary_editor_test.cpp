@@ -102,8 +102,10 @@ class DictionaryEditorTest : public QObject {
         kestrova::Dictionary fileDictionary() const {
             kestrova::Dictionary dictionary;
             std::string message;
-            kestrova::loadDictionary(*session->cryptLib(), session->badPassword,
-                                     nativePath(session->programFolder), dictionary, message);
+            kestrova::ignoreFailure(
+                kestrova::loadDictionary(*session->cryptLib(), session->badPassword,
+                                         nativePath(session->programFolder), dictionary, message),
+                "the tests compare the dictionary that was read");
             return dictionary;
         }
         static const kestrova::ct* find(const kestrova::Dictionary& d, const char* name) {

@@ -31,9 +31,9 @@ std::vector<std::string> studioReport() {
     Task task = testing::studioTask();
     setEvaluationMode(task, EvaluationMode::Both);
     ResultsView view;
-    runEvaluation(task, true, view);
     std::vector<std::string> lines;
-    buildReport(task, ReportOptions{}, lines);
+    if (!runEvaluation(task, true, view).ok() || !buildReport(task, ReportOptions{}, lines).ok())
+        return {};
     return lines;
 }
 

@@ -411,6 +411,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     autosaveTimer_->stop(); // no autosave may bring the file back before the program ends
-    removeProgramFile(session_, autosaveName);
+    kestrova::ignoreFailure(removeProgramFile(session_, autosaveName),
+                            "a stale autosave is offered at the next start");
     event->accept();
 }

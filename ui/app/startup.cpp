@@ -46,7 +46,9 @@ bool installQtTranslation() {
 }
 
 void removeTemporaryFiles(Session& session) {
-    kestrova::removeTemporaryFiles(nativePath(session.programFolder), session.fileSystem());
+    kestrova::ignoreFailure(
+        kestrova::removeTemporaryFiles(nativePath(session.programFolder), session.fileSystem()),
+        "a copy that stays is removed at the next start");
 }
 
 // The windows' creation work on the files they own, in their order: recent files (main
@@ -67,10 +69,13 @@ void openFirstTask(Session& session, ProgramWindows& windows, const QStringList&
     if (autosaveLeft && dialogs().confirm(&main, QStringLiteral("Прошлый сеанс работы был завершён "
                                                                 "некорректно.\nЗагрузить файл "
                                                                 "автосохранения?"))) {
-        if (main.restoreAutosave()) removeProgramFile(session, "~auto.lyr");
+        if (main.restoreAutosave())
+            kestrova::ignoreFailure(removeProgramFile(session, "~auto.lyr"),
+                                    "a stale autosave is offered at the next start");
         return;
     }
-    removeProgramFile(session, "~auto.lyr");
+    kestrova::ignoreFailure(removeProgramFile(session, "~auto.lyr"),
+                            "a stale autosave is offered at the next start");
     if (arguments.isEmpty()) return;
     const QString& file = arguments.first();
     if (!QFileInfo(file).isFile()) {

@@ -225,7 +225,8 @@ kestrova::Settings SettingsWindow::readOptionsFile() {
         // A text the container accepted but that holds no usable settings is a damaged file.
         dialogs().error(this,
                         messageText(kestrova::refusalMessage(kestrova::SealedFileRole::Options)));
-        removeProgramFile(session_, optionsName);
+        kestrova::ignoreFailure(removeProgramFile(session_, optionsName),
+                                "a damaged file is refused again at the next start");
         settings = kestrova::Settings();
     }
     return settings;
