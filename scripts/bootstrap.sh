@@ -11,6 +11,7 @@ packages=(
   xvfb xauth openbox libxtst-dev libx11-dev x11-utils
   clang-format git dpkg-dev file
   librsvg2-bin desktop-file-utils appstream shared-mime-info
+  poppler-utils
 )
 if [ "${KESTROVA_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
