@@ -44,6 +44,15 @@ double heapMegabytes() {
     return static_cast<double>(info.uordblks + info.hblkhd) / 1e6;
 }
 
+// The lines as screen texts.
+QStringList screenTexts(const std::vector<std::string>& lines) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines)
+        texts.append(qtText(line));
+    return texts;
+}
+
 // Shows `window` and paints it whole, as the screen would show it.
 void showDrawn(QWidget& window) {
     window.resize(640, 480);
@@ -85,13 +94,9 @@ void BM_ReportWindowDrawn(benchmark::State& state) {
 // The anchor: the lines as texts in a list view.
 void BM_ListViewOverTheLines(benchmark::State& state) {
     measureWindow(state, [](std::vector<std::string> lines) {
-        QStringList texts;
-        texts.reserve(static_cast<qsizetype>(lines.size()));
-        for (const std::string& line : lines)
-            texts.append(qtText(line));
         auto view = std::make_unique<QListView>();
         view->setUniformItemSizes(true);
-        view->setModel(new QStringListModel(texts, view.get()));
+        view->setModel(new QStringListModel(screenTexts(lines), view.get()));
         return std::unique_ptr<QWidget>(std::move(view));
     });
 }
@@ -99,14 +104,10 @@ void BM_ListViewOverTheLines(benchmark::State& state) {
 // What the window did before: every line a paragraph of a rich-text view.
 void BM_TextEditOverTheLines(benchmark::State& state) {
     measureWindow(state, [](std::vector<std::string> lines) {
-        QStringList texts;
-        texts.reserve(static_cast<qsizetype>(lines.size()));
-        for (const std::string& line : lines)
-            texts.append(qtText(line));
         auto view = std::make_unique<QTextEdit>();
         view->setReadOnly(true);
         view->setLineWrapMode(QTextEdit::NoWrap);
-        view->setPlainText(texts.join(QLatin1Char('\n')));
+        view->setPlainText(screenTexts(lines).join(QLatin1Char('\n')));
         return std::unique_ptr<QWidget>(std::move(view));
     });
 }

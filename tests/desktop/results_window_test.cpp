@@ -28,17 +28,8 @@ QString rowName(int n) {
 
 TEST_F(ResultsWindow, TabReachesTheRowsAndDetailsKeepTheSelection) {
     // Данные → Оценка → По критериям; the Pareto-optimal set comes first and is closed.
-    user.chooseMenu(QStringLiteral("Form1"), QStringLiteral("Data1"), QStringLiteral("О&ценка"));
-    user.choosePopupItem(QStringLiteral("N3"));
-    if (waitUntil(
-            [] {
-                return QApplication::activeWindow() &&
-                       QApplication::activeWindow()->objectName() == QLatin1String("Form14");
-            },
-            3000))
-        user.click(user.control(QStringLiteral("Form14"), QStringLiteral("Button1")));
+    evaluateFromTheMenu(user, QStringLiteral("N3"));
     const QPointer<QWidget> results = user.window(QStringLiteral("Form11"));
-    user.waitActive(QStringLiteral("Form11"));
     const auto rows = user.control(QStringLiteral("Form11"), QStringLiteral("Rows"));
 
     // Tab goes round the window's controls and reaches the first row.

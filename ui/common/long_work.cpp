@@ -17,6 +17,10 @@ LongWork::LongWork(QWidget* window, const QString& caption, qint64 total)
     : dialog_(new QProgressDialog(window)) {
     dialog_->setObjectName(QStringLiteral("LongWorkProgress"));
     dialog_->setWindowTitle(caption);
+    // Its close box stops the work as "Отмена" does.
+    dialog_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint);
+    dialog_->setLabelText(caption + QStringLiteral("…"));
     dialog_->setCancelButtonText(QStringLiteral("Отмена"));
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setAutoReset(false);
@@ -24,6 +28,12 @@ LongWork::LongWork(QWidget* window, const QString& caption, qint64 total)
     dialog_->setMinimumDuration(showAfterMs);
     dialog_->setRange(0, static_cast<int>(std::min<qint64>(total, INT_MAX)));
     dialog_->setValue(0);
+    // A fixed size, so the window manager offers no minimise or maximise; wide enough for the
+    // caption in its title bar.
+    const QSize size = dialog_->sizeHint();
+    dialog_->setFixedSize(
+        std::max(size.width(), dialog_->fontMetrics().horizontalAdvance(caption) * 2 + 160),
+        size.height());
     sinceEvents_.start();
 }
 
