@@ -2,9 +2,9 @@
 // The report's lines on printed pages, as a text view prints its text: margins of 2 cm, one
 // paragraph per line in the given font, a line wider than the page wrapped at a word, the
 // page's number at the foot on the right. The pages are laid out and painted one by one, so a
-// report of any length prints whole: a text document laid out in one piece loses its
-// coordinates beyond about 33 million device units (some 2,400 A4 pages at 1200 dpi) and then
-// paints empty pages.
+// report of any length prints whole. (A text document laid out in one piece keeps its
+// positions in 26.6 fixed point: past 33,554,432 device units, some 2,390 A4 pages at the PDF
+// writer's 1200 dpi, its height turns negative and it prints a single empty page.)
 
 #include <QString>
 
