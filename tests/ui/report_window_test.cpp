@@ -146,6 +146,9 @@ class ReportWindowTest : public QObject {
         const int letter = view_->fontMetrics().horizontalAdvance(qtText(lines_[1].substr(0, 6)));
         QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(letter + 2, line + line / 2 + 4));
         QCOMPARE(view_->selectedText(), QStringLiteral("А1"));
+        // A third click takes the line with its line break.
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(letter + 2, line + line / 2 + 4));
+        QCOMPARE(view_->selectedText(), QStringLiteral("     А1 - Альфа\n"));
 
         QTest::keyClick(view_, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(view_, Qt::Key_Insert, Qt::ControlModifier);

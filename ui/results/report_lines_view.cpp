@@ -263,6 +263,15 @@ void ReportLinesView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const ReportPosition at = positionAt(event->position().toPoint());
+    if (tripleClick_.isActive() &&
+        (event->position().toPoint() - doubleClickedAt_).manhattanLength() <
+            QApplication::startDragDistance()) {
+        tripleClick_.stop();
+        // The line with its line break; the last line has none.
+        const bool last = at.line + 1 >= static_cast<qsizetype>(lines_.size());
+        select({at.line, 0}, last ? endPosition() : ReportPosition{at.line + 1, 0});
+        return;
+    }
     select(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
     selecting_ = true;
     lastMouse_ = event->position().toPoint();
@@ -291,6 +300,10 @@ void ReportLinesView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ReportLinesView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == tripleClick_.timerId()) {
+        tripleClick_.stop();
+        return;
+    }
     if (event->timerId() != autoScroll_.timerId()) {
         QAbstractScrollArea::timerEvent(event);
         return;
@@ -321,6 +334,8 @@ void ReportLinesView::selectWordAt(QPoint point) {
 void ReportLinesView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     selectWordAt(event->position().toPoint());
+    doubleClickedAt_ = event->position().toPoint();
+    tripleClick_.start(QApplication::doubleClickInterval(), this);
 }
 
 void ReportLinesView::contextMenuEvent(QContextMenuEvent* event) {

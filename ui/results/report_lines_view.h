@@ -5,8 +5,8 @@
 // turns a line into screen text when it paints it.
 //
 // As in a read-only text view: the mouse selects (drag, Shift+click, a double click takes a
-// word), Ctrl+A selects everything, Ctrl+C, Ctrl+Insert and the context menu copy, and the keys
-// (arrows, Page Up/Down, Space, Ctrl+Home/End) scroll.
+// word, a third click the line), Ctrl+A selects everything, Ctrl+C, Ctrl+Insert and the context
+// menu copy, and the keys (arrows, Page Up/Down, Space, Ctrl+Home/End) scroll.
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -84,4 +84,6 @@ class ReportLinesView : public QAbstractScrollArea {
     bool selecting_ = false;
     QPoint lastMouse_;
     QBasicTimer autoScroll_;
+    QBasicTimer tripleClick_; // runs for a double click's time after a double click
+    QPoint doubleClickedAt_;
 };
