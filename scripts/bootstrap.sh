@@ -12,6 +12,7 @@ packages=(
   dbus at-spi2-core python3-dbus python3-gi gir1.2-atspi-2.0
   clang-format git dpkg-dev file
   librsvg2-bin desktop-file-utils appstream shared-mime-info
+  poppler-utils
 )
 if [ "${KESTROVA_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -50,7 +50,7 @@ void expectEveryItemRead(const std::vector<std::string>& items, const std::strin
 }
 
 TEST_F(Accessibility, AScreenReaderReadsTheRankingAndTheDetailedLines) {
-    openResultsByCriteria(user);
+    evaluateFromTheMenu(user, QStringLiteral("N3"));
     const auto rows = user.control(QStringLiteral("Form11"), QStringLiteral("Rows"));
     const std::vector<std::string> ranking = spokenItems(rows);
     // "1. <name>: <total> из <maximum>, допустима", in the order of the ranking.

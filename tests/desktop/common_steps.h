@@ -9,6 +9,7 @@
 #include "ui/session/session.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 #include <chrono>
 #include <thread>
@@ -69,6 +70,29 @@ inline void expectOnTopAtCorners(User& user, const QPointer<QWidget>& window) {
         user.expectOnTop(window, corner);
 }
 
+// Whether a file dialog is shown and has the keyboard.
+inline bool fileDialogActive() {
+    return onGui([] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        return dialog && dialog->isVisible() && dialog->isActiveWindow();
+    });
+}
+
+// Данные → Оценка → the item (by object name: "N3" by criteria, "N5" by criteria and rules);
+// the Pareto-optimal set, when the settings show it, is closed: the results window is active.
+inline void evaluateFromTheMenu(User& user, const QString& item) {
+    user.chooseMenu(QStringLiteral("Form1"), QStringLiteral("Data1"), QStringLiteral("О&ценка"));
+    user.choosePopupItem(item);
+    if (waitUntil(
+            [] {
+                return QApplication::activeWindow() &&
+                       QApplication::activeWindow()->objectName() == QLatin1String("Form14");
+            },
+            3000))
+        user.click(user.control(QStringLiteral("Form14"), QStringLiteral("Button1")));
+    user.waitActive(QStringLiteral("Form11"));
+}
+
 // Данные → Критерии: the criteria editor, active.
 inline void openCriteriaEditor(User& user) {
     user.chooseMenu(QStringLiteral("Form1"), QStringLiteral("Data1"), QStringLiteral("Criteria1"));
@@ -91,22 +115,6 @@ inline void openValuesFromEditor(User& user, const QString& criterion) {
 inline void openValuesOf(User& user, const QString& criterion) {
     openCriteriaEditor(user);
     openValuesFromEditor(user, criterion);
-}
-
-// Данные → Оценка → По критериям; the Pareto-optimal set comes first and is closed. The results
-// window, active.
-inline void openResultsByCriteria(User& user) {
-    user.chooseMenu(QStringLiteral("Form1"), QStringLiteral("Data1"), QStringLiteral("О&ценка"));
-    user.choosePopupItem(QStringLiteral("N3"));
-    if (waitUntil(
-            [] {
-                return QApplication::activeWindow() &&
-                       QApplication::activeWindow()->objectName() == QLatin1String("Form14");
-            },
-            3000))
-        user.click(user.control(QStringLiteral("Form14"), QStringLiteral("Button1")));
-    user.window(QStringLiteral("Form11"));
-    user.waitActive(QStringLiteral("Form11"));
 }
 
 // The value of an alternative's cell under a criterion, as the task holds it now.

@@ -19,13 +19,6 @@ namespace {
 
 class CsvImportMenu : public DesktopTest {};
 
-bool fileDialogActive() {
-    return onGui([] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        return dialog && dialog->isVisible() && dialog->isActiveWindow();
-    });
-}
-
 TEST_F(CsvImportMenu, TheMenuFlowByKeyboardReplacesTheTask) {
     const QString path =
         onGui([] { return session().programFolder; }) + QStringLiteral("table.csv");

@@ -27,7 +27,8 @@ QString rowName(int n) {
 }
 
 TEST_F(ResultsWindow, TabReachesTheRowsAndDetailsKeepTheSelection) {
-    openResultsByCriteria(user);
+    // Данные → Оценка → По критериям; the Pareto-optimal set comes first and is closed.
+    evaluateFromTheMenu(user, QStringLiteral("N3"));
     const QPointer<QWidget> results = user.window(QStringLiteral("Form11"));
     const auto rows = user.control(QStringLiteral("Form11"), QStringLiteral("Rows"));
 

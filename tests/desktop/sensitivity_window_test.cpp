@@ -40,16 +40,7 @@ QString leader(const QPointer<QWidget>& ranking) {
 
 TEST_F(SensitivityWindow, OpenedFromTheResultsTheSliderMovesTheRanking) {
     // Данные → Оценка → По критериям и правилам; the Pareto-optimal set first.
-    user.chooseMenu(QStringLiteral("Form1"), QStringLiteral("Data1"), QStringLiteral("О&ценка"));
-    user.choosePopupItem(QStringLiteral("N5"));
-    if (waitUntil(
-            [] {
-                return QApplication::activeWindow() &&
-                       QApplication::activeWindow()->objectName() == QLatin1String("Form14");
-            },
-            3000))
-        user.click(user.control(QStringLiteral("Form14"), QStringLiteral("Button1")));
-    user.waitActive(QStringLiteral("Form11"));
+    evaluateFromTheMenu(user, QStringLiteral("N5"));
     const QPointer<QWidget> results = user.window(QStringLiteral("Form11"));
     user.click(user.control(QStringLiteral("Form11"), QStringLiteral("SensitivityButton")));
 

@@ -14,6 +14,7 @@
 #include "ui/results/detailed_window.h"
 #include "ui/results/evaluation_commands.h"
 #include "ui/results/pareto_window.h"
+#include "ui/results/report_lines_view.h"
 #include "ui/results/report_window.h"
 #include "ui/results/results_rows.h"
 #include "ui/results/results_window.h"
@@ -23,8 +24,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextEdit>
 #include <QtTest>
 
 #include <functional>
@@ -371,20 +370,18 @@ void EvaluationWindowsTest::reportHoldsTheBuiltReport() {
     std::vector<std::string> expected;
     QVERIFY(buildReport(same, options, expected).ok());
 
-    QStringList shown;
+    std::vector<std::string> shown;
     inside([&] {
-        auto* view = control<QTextEdit>(&e.report, "RichEdit1");
-        for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
-            shown.append(b.text());
-        QCOMPARE(view->textCursor().position(), 0);
+        auto* view = control<ReportLinesView>(&e.report, "RichEdit1");
+        shown = view->lines();
+        QCOMPARE(view->firstVisibleLine(), 0);
+        QVERIFY(!view->hasSelection());
         e.report.close();
     });
     buildAndShowReport(e.session, e.report, nullptr);
-    QCOMPARE(shown.size(), static_cast<qsizetype>(expected.size()));
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        QCOMPARE(shown[static_cast<qsizetype>(i)], qtText(expected[i]));
+    QCOMPARE(shown, expected);
     QCOMPARE(
-        shown.last(),
+        qtText(shown.back()),
         QStringLiteral("     В заданных условиях рациональной является альтернатива А2 (Бета)"));
 }
 

@@ -7,6 +7,7 @@
 #include "scripted_dialogs.h"
 #include "window_test.h"
 
+#include "model/base/text.h"
 #include "model/evaluation/evaluation.h"
 #include "model/evaluation/sensitivity.h"
 #include "ui/app/main_window.h"
@@ -246,8 +247,8 @@ void SensitivityWindowTest::trialWeightReordersTheRanking() {
         QCOMPARE(ranking->item(r, 0)->text(), QString::number(r + 1));
         QCOMPARE(ranking->item(r, 1)->text(),
                  qtText(a.participants()[static_cast<std::size_t>(t.participant)].name));
-        QCOMPARE(ranking->item(r, 2)->text(),
-                 QString::number(t.total, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')));
+        // As the results window writes totals, whatever the regional separator.
+        QCOMPARE(ranking->item(r, 2)->text(), QString::fromStdString(fixedText(t.total, 1)));
         moved = moved || !ranking->item(r, 3)->text().isEmpty();
     }
     QVERIFY(moved);
@@ -285,7 +286,8 @@ void SensitivityWindowTest::savesTableAsTextOrCsvAndChartAsPng() {
     QVERIFY(script.texts().isEmpty());
     QCOMPARE(script.savesAsked().front().request.fileType, QStringLiteral("Текст (*.txt)"));
 
-    const QString written = QString::fromUtf8(fileBytes(text));
+    // Text as the report's text: Windows-1251.
+    const QString written = qtText(fileBytes(text).toStdString());
     QVERIFY(written.startsWith(
         QStringLiteral("Анализ чувствительности: по критериям и по правилам\r\n")));
     QVERIFY(written.contains(QStringLiteral(
@@ -295,9 +297,22 @@ void SensitivityWindowTest::savesTableAsTextOrCsvAndChartAsPng() {
     const QByteArray csvBytes = fileBytes(csv + QStringLiteral(".csv"));
     QVERIFY(csvBytes.startsWith("\xEF\xBB\xBF"));
     const QStringList csvLines = QString::fromUtf8(csvBytes.mid(3)).split(QStringLiteral("\r\n"));
-    QCOMPARE(csvLines.front(),
-             QStringLiteral("Параметр;Вес;Без изменений при весе;Запас;Если меньше;Если больше"));
+    QCOMPARE(csvLines.front(), QStringLiteral("Параметр;Вес;Без изменений при весе от;до;Запас;"
+                                              "Если меньше;Если больше"));
     QCOMPARE(csvLines.size(), 2 + 2); // header, two rows, the empty rest after the last CR LF
+    // A range is two numbers; no margin or no side is an empty cell, not a dash.
+    const std::vector<StabilityRow> rows = w.window.analysis().stabilityTable();
+    for (std::size_t i = 0; i < 2; ++i) {
+        const StabilityRow& row = rows[i];
+        const QStringList cells = csvLines[static_cast<qsizetype>(i) + 1].split(QLatin1Char(';'));
+        QCOMPARE(cells.size(), 7);
+        QCOMPARE(cells[2], QString::number(row.lo));
+        QCOMPARE(cells[3], QString::number(row.hi));
+        QCOMPARE(cells[4], row.margin ? QString::number(*row.margin) : QString());
+        QCOMPARE(cells[5].isEmpty(), !row.below.has_value());
+        QCOMPARE(cells[6].isEmpty(), !row.above.has_value());
+    }
+    QVERIFY(!csvBytes.contains("\xE2\x80\x94")); // "—"
     QVERIFY(fileBytes(png).startsWith("\x89PNG"));
 }
 

@@ -55,6 +55,6 @@ void buildAndShowReport(Session& session, ReportWindow& report, QWidget* parent)
         dialogs().error(parent, messageText(status.message));
         return;
     }
-    report.setReport(lines);
+    report.setReport(std::move(lines));
     report.exec();
 }

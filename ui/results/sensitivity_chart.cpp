@@ -1,5 +1,7 @@
 #include "ui/results/sensitivity_chart.h"
 
+#include "model/base/text.h"
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,10 +32,16 @@ double roundStep(double step) {
     return 10 * power;
 }
 
-QString totalText(double total) {
-    return QString::number(total, 'f', 1);
+// A tick of the totals' axis in the same notation, with the decimals its step needs.
+QString tickText(double total, double step) {
+    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 6);
+    return QString::fromStdString(kestrova::fixedText(total, decimals));
 }
 } // namespace
+
+QString SensitivityChart::totalText(double total) {
+    return QString::fromStdString(kestrova::fixedText(total, 1));
+}
 
 SensitivityChart::SensitivityChart(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -191,7 +199,7 @@ void SensitivityChart::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(QColor(220, 220, 220), 1));
         if (i > 0 && i < totalTicks) painter.drawLine(plot.left() + 1, y, plot.right() - 1, y);
         painter.setPen(QPen(axis, 1));
-        const QString text = QString::number(total, 'g', 10);
+        const QString text = tickText(total, totalStep_);
         painter.drawText(plot.left() - 6 - metrics.horizontalAdvance(text),
                          y + metrics.ascent() / 2 - 1, text);
     }

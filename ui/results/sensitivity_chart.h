@@ -49,6 +49,9 @@ class SensitivityChart : public QWidget {
 
     // The colour of a participant's line (infeasible ones red), for a legend beside the chart.
     static QColor lineColour(int line, bool feasible);
+    // A total as the program shows totals everywhere: the core's fixed text, one decimal after
+    // a point ("71.9").
+    static QString totalText(double total);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -77,6 +77,9 @@ QIcon swatch(int participant, bool feasible) {
     return QIcon(square);
 }
 
+// The parameter item of a table row keeps the row's place in the stability table.
+constexpr int StabilityRowRole = Qt::UserRole + 1;
+
 QString rangeText(long long lo, long long hi) {
     return lo == hi ? QString::number(lo) : QStringLiteral("%1–%2").arg(lo).arg(hi);
 }
@@ -333,6 +336,7 @@ void SensitivityWindow::fillStabilityTable() {
         const int r = static_cast<int>(i);
         auto* name = new SortedItem(parameterText(parameter), order, order);
         name->setData(Qt::UserRole, row.parameter);
+        name->setData(StabilityRowRole, order);
         name->setToolTip(name->text());
         stabilityTable_->setItem(r, ParameterColumn, name);
         stabilityTable_->setItem(r, WeightColumn,
@@ -438,7 +442,6 @@ void SensitivityWindow::fillRanking() {
         analysis_.ranking(chartParameter_, trialWeight_);
     const bool resized = rankingTable_->rowCount() != static_cast<int>(trial.size());
     rankingTable_->setRowCount(static_cast<int>(trial.size()));
-    const QString decimal = QString(QChar::fromLatin1(session_.decimalSeparator));
     const QColor up(0, 140, 0);
     const QColor down(200, 0, 0);
     const QColor normal = palette().color(QPalette::Text);
@@ -450,9 +453,9 @@ void SensitivityWindow::fillRanking() {
         const QString arrow = place < before   ? QStringLiteral("▲ %1").arg(before - place)
                               : place > before ? QStringLiteral("▼ %1").arg(place - before)
                                                : QString();
-        const QString cells[] = {
-            QString::number(place), qtText(analysis_.participants()[participant].name),
-            QString::number(ranked.total, 'f', 1).replace(QLatin1Char('.'), decimal), arrow};
+        const QString cells[] = {QString::number(place),
+                                 qtText(analysis_.participants()[participant].name),
+                                 SensitivityChart::totalText(ranked.total), arrow};
         for (int c = 0; c < 4; ++c) {
             QTableWidgetItem* item = rankingTable_->item(static_cast<int>(i), c);
             if (item == nullptr) {
@@ -494,20 +497,33 @@ QString SensitivityWindow::tableText() const {
 }
 
 QString SensitivityWindow::tableCsv() const {
-    // The program's export dialect: ";" between fields, quoted when needed, CR LF.
+    // The program's export dialect: ";" between fields, quoted when needed, CR LF. A range is
+    // two numbers, from and to; what the table shows as "—" is an empty cell.
     const auto cell = [](const QString& text) {
         return qtText(kestrova::csvCell(coreTextChecked(text)));
     };
+    const auto number = [](long long value) { return QString::number(value); };
+    const auto side = [this, &cell](const std::optional<std::vector<int>>& alternatives) {
+        return alternatives ? cell(participantsText(*alternatives)) : QString();
+    };
     QStringList lines;
-    QStringList header;
-    for (int c = 0; c < ColumnCount; ++c)
-        header.append(cell(stabilityTable_->horizontalHeaderItem(c)->text()));
-    lines.append(header.join(QLatin1Char(';')));
+    lines.append(QStringList{cell(stabilityTable_->horizontalHeaderItem(ParameterColumn)->text()),
+                             cell(stabilityTable_->horizontalHeaderItem(WeightColumn)->text()),
+                             QStringLiteral("Без изменений при весе от"), QStringLiteral("до"),
+                             cell(stabilityTable_->horizontalHeaderItem(MarginColumn)->text()),
+                             cell(stabilityTable_->horizontalHeaderItem(BelowColumn)->text()),
+                             cell(stabilityTable_->horizontalHeaderItem(AboveColumn)->text())}
+                     .join(QLatin1Char(';')));
     for (int r = 0; r < stabilityTable_->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < ColumnCount; ++c)
-            cells.append(cell(stabilityTable_->item(r, c)->text()));
-        lines.append(cells.join(QLatin1Char(';')));
+        const QTableWidgetItem* name = stabilityTable_->item(r, ParameterColumn);
+        const StabilityRow& row =
+            stability_[static_cast<std::size_t>(name->data(StabilityRowRole).toInt())];
+        const kestrova::SensitivityParameter& parameter =
+            analysis_.parameters()[static_cast<std::size_t>(row.parameter)];
+        lines.append(QStringList{cell(name->text()), number(parameter.weight), number(row.lo),
+                                 number(row.hi), row.margin ? number(*row.margin) : QString(),
+                                 side(row.below), side(row.above)}
+                         .join(QLatin1Char(';')));
     }
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
@@ -537,7 +553,9 @@ void SensitivityWindow::save() {
     } else if (request.fileType == csvFilter) {
         writeFile(path, QByteArray("\xEF\xBB\xBF") + tableCsv().toUtf8());
     } else {
-        writeFile(path, tableText().toUtf8());
+        // Text exports are Windows-1251 with CR LF, as the report's text.
+        const std::string text = coreTextChecked(tableText());
+        writeFile(path, QByteArray::fromStdString(text));
     }
 }
 
