@@ -47,6 +47,7 @@ SensitivityChart::SensitivityChart(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    announcePaintedItems(this);
 }
 
 QSize SensitivityChart::sizeHint() const {
@@ -82,6 +83,39 @@ void SensitivityChart::setChart(long long low, long long high, long long current
     bottom_ = std::floor(bottom_ / totalStep_) * totalStep_;
     top_ = std::ceil(top_ / totalStep_ + 1e-9) * totalStep_;
     update();
+    notifyPaintedItemsChanged(this);
+}
+
+int SensitivityChart::accessibleItemCount() const {
+    return static_cast<int>(lines_.size() + changes_.size());
+}
+
+QString SensitivityChart::spokenLine(const Line& line) const {
+    const auto at = [&line](long long weight) {
+        return totalText(line.intercept + line.slope * static_cast<double>(weight));
+    };
+    QString text = QStringLiteral("%1: %2 при весе %3, %4 при весе %5, %6 при весе %7")
+                       .arg(line.name, at(current_), QString::number(current_), at(low_),
+                            QString::number(low_), at(high_), QString::number(high_));
+    if (!line.feasible) text += QStringLiteral(", недопустима");
+    for (const auto& [from, to] : line.concluding)
+        text += QStringLiteral(", рациональна при весе от %1 до %2").arg(from).arg(to);
+    return text;
+}
+
+QString SensitivityChart::accessibleItemText(int index) const {
+    const auto lines = static_cast<int>(lines_.size());
+    if (index < lines) return spokenLine(lines_[static_cast<std::size_t>(index)]);
+    const Change& change = changes_[static_cast<std::size_t>(index - lines)];
+    return QStringLiteral("При весе %1: %2").arg(change.weight).arg(change.text);
+}
+
+QRect SensitivityChart::accessibleItemRect(int index) const {
+    const auto lines = static_cast<int>(lines_.size());
+    if (index < lines) return plotRect();
+    const int x =
+        xOf(static_cast<double>(changes_[static_cast<std::size_t>(index - lines)].weight));
+    return {x - 3, 0, 7, topMargin};
 }
 
 void SensitivityChart::setTrialWeight(long long weight) {

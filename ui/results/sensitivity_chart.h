@@ -4,7 +4,11 @@
 // alternative is in the conclusion, infeasible alternatives are dashed red (and can be hidden),
 // a solid vertical line stands at the current weight and a dashed one at the trial weight, and
 // marks on the top edge show where the conclusion changes. Pointing at a line tells the
-// alternative's name and total there; a click picks the trial weight.
+// alternative's name and total there; a click picks the trial weight. Assistive technology
+// reads one item per line (its totals at the ends of the range and at the current weight, and
+// where it is in the conclusion) and one per change of the conclusion.
+
+#include "ui/common/painted_items_accessible.h"
 
 #include <QColor>
 #include <QString>
@@ -12,7 +16,7 @@
 
 #include <vector>
 
-class SensitivityChart : public QWidget {
+class SensitivityChart : public QWidget, public PaintedItems {
     Q_OBJECT
   public:
     // One alternative's line: total = intercept + slope * weight.
@@ -56,6 +60,10 @@ class SensitivityChart : public QWidget {
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    int accessibleItemCount() const override;
+    QString accessibleItemText(int index) const override;
+    QRect accessibleItemRect(int index) const override;
+
   signals:
     // A click at a weight: it becomes the trial weight.
     void weightPicked(long long weight);
@@ -69,6 +77,7 @@ class SensitivityChart : public QWidget {
     QRect plotRect() const;
     double yOf(double total) const;
     bool lineShown(int line) const;
+    QString spokenLine(const Line& line) const;
 
     long long low_ = 0;
     long long high_ = 100;
