@@ -5,8 +5,6 @@
 #include "cli/storage_commands.h"
 #include "cli/task_commands.h"
 
-#include <algorithm>
-
 namespace kestrova::cli {
 
 namespace {
@@ -102,10 +100,7 @@ const std::vector<Command>& commands() {
 }
 
 const Command* findCommand(std::string_view name) {
-    const auto& table = commands();
-    const auto found = std::find_if(table.begin(), table.end(),
-                                    [&](const Command& command) { return command.name == name; });
-    return found == table.end() ? nullptr : &*found;
+    return findByName(commands(), name);
 }
 
 } // namespace kestrova::cli

@@ -37,4 +37,11 @@ const std::vector<Command>& commands();
 // The command named `name`; nullptr when there is none.
 const Command* findCommand(std::string_view name);
 
+// The row of a table (of commands, of options) named `name`; nullptr when there is none.
+template <typename Row> const Row* findByName(const std::vector<Row>& rows, std::string_view name) {
+    for (const Row& row : rows)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
 } // namespace kestrova::cli

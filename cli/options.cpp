@@ -27,68 +27,28 @@ bool validParameter(const std::string& text) {
     return true;
 }
 
-// Takes an option's value into `options`; false (and `error` set) when it is not acceptable.
-using OptionSetter = bool (*)(const std::string& value, Options& options, std::string& error);
-
-bool setMode(const std::string& value, Options& options, std::string& error) {
-    if (value != "criteria" && value != "rules" && value != "both") {
-        error = "--mode takes criteria, rules or both";
-        return false;
-    }
-    options.mode = value;
-    return true;
+bool validMode(const std::string& text) {
+    return text == "criteria" || text == "rules" || text == "both";
 }
 
-bool setPareto(const std::string& value, Options& options, std::string& error) {
-    if (value != "on" && value != "off") {
-        error = "--pareto takes on or off";
-        return false;
-    }
-    options.pareto = value == "on";
-    return true;
+bool onOrOff(const std::string& text) {
+    return text == "on" || text == "off";
 }
 
-bool setSections(const std::string& value, Options& options, std::string& error) {
-    if (!validSections(value)) {
-        error = "--sections takes four digits 0 or 1";
-        return false;
-    }
-    options.sections = value;
-    return true;
+bool oneCharacter(const std::string& text) {
+    return text.size() == 1;
 }
 
-bool setParameter(const std::string& value, Options& options, std::string& error) {
-    if (!validParameter(value)) {
-        error = "--parameter takes K<n> (a criterion) or R<n> (a weighted rule)";
-        return false;
-    }
-    options.parameter = value;
-    return true;
-}
-
-bool setDecimalSeparator(const std::string& value, Options& options, std::string& error) {
-    if (value.size() != 1) {
-        error = "--decimal-separator takes one character";
-        return false;
-    }
-    options.separator = value[0];
-    return true;
-}
-
-// The setter of an option whose value is any text (a file or folder name).
-template <std::string Options::*field>
-bool setText(const std::string& value, Options& options, std::string&) {
-    options.*field = value;
-    return true;
-}
-
-// An option of the command line. Those without a setter take no value (--plain, --help,
+// An option of the command line. An option without a setter takes no value (--plain, --help,
 // --version): parseOptions knows them.
 struct OptionRow {
     std::string_view name;     // as typed
     std::string_view synopsis; // in the usage text, with its value
     std::string_view help;     // what it does, in the usage text
-    OptionSetter set = nullptr;
+    // Whether a value is acceptable (nullptr: any text), and the usage error when it is not.
+    bool (*accepts)(const std::string& value) = nullptr;
+    std::string_view refusal = {};
+    void (*set)(const std::string& value, Options& options) = nullptr;
     bool someCommands = false; // only the commands that list it among their own take it
 };
 
@@ -97,25 +57,33 @@ const std::vector<OptionRow>& optionRows() {
         {.name = "--mode",
          .synopsis = "--mode criteria|rules|both",
          .help = "evaluate by criteria, by rules or by both",
-         .set = setMode},
+         .accepts = validMode,
+         .refusal = "--mode takes criteria, rules or both",
+         .set = [](const std::string& value, Options& options) { options.mode = value; }},
         {.name = "--pareto",
          .synopsis = "--pareto on|off",
          .help = "the Pareto filter before ranking (default on)",
-         .set = setPareto},
+         .accepts = onOrOff,
+         .refusal = "--pareto takes on or off",
+         .set = [](const std::string& value, Options& options) { options.pareto = value == "on"; }},
         {.name = "--sections",
          .synopsis = "--sections DDDD",
          .help = "report: the four sections, each 0 or 1\n"
                  "(default 1111)",
-         .set = setSections},
+         .accepts = validSections,
+         .refusal = "--sections takes four digits 0 or 1",
+         .set = [](const std::string& value, Options& options) { options.sections = value; }},
         {.name = "--parameter",
          .synopsis = "--parameter K<n>|R<n>",
          .help = "sensitivity: only criterion row n or rule n",
-         .set = setParameter,
+         .accepts = validParameter,
+         .refusal = "--parameter takes K<n> (a criterion) or R<n> (a weighted rule)",
+         .set = [](const std::string& value, Options& options) { options.parameter = value; },
          .someCommands = true},
         {.name = "--csv",
          .synopsis = "--csv OUT",
          .help = "evaluate: also write the results to OUT as CSV",
-         .set = setText<&Options::csvPath>,
+         .set = [](const std::string& value, Options& options) { options.csvPath = value; },
          .someCommands = true},
         {.name = "--plain",
          .synopsis = "--plain",
@@ -124,14 +92,16 @@ const std::vector<OptionRow>& optionRows() {
         {.name = "--decimal-separator",
          .synopsis = "--decimal-separator C",
          .help = "the decimal separator (default: the locale's)",
-         .set = setDecimalSeparator},
+         .accepts = oneCharacter,
+         .refusal = "--decimal-separator takes one character",
+         .set = [](const std::string& value, Options& options) { options.separator = value[0]; }},
         {.name = "--config",
          .synopsis = "--config FILE",
          .help = "the installation configuration (default:\n"
                  "kestrova.conf beside the program, else in the\n"
                  "installation's etc/kestrova/, else\n"
                  "/etc/kestrova/kestrova.conf)",
-         .set = setText<&Options::configPath>},
+         .set = [](const std::string& value, Options& options) { options.configPath = value; }},
         {.name = "--home",
          .synopsis = "--home DIR",
          .help = "the program folder, where Lexicon.res is read\n"
@@ -139,7 +109,7 @@ const std::vector<OptionRow>& optionRows() {
                  "copy, the per-user folder $XDG_DATA_HOME/Kestrova\n"
                  "or ~/.local/share/Kestrova; else the program's\n"
                  "folder when writable, else the per-user folder)",
-         .set = setText<&Options::homePath>},
+         .set = [](const std::string& value, Options& options) { options.homePath = value; }},
         {.name = "--help",
          .synopsis = "-h, --help",
          .help = "print this text on standard output and exit"},
@@ -148,17 +118,10 @@ const std::vector<OptionRow>& optionRows() {
     return rows;
 }
 
-const OptionRow* findOption(std::string_view name) {
-    const auto& rows = optionRows();
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [&](const OptionRow& row) { return row.name == name; });
-    return found == rows.end() ? nullptr : &*found;
-}
-
 // Reads the option at argv[i] and, for one that takes a value, its value at argv[i + 1].
 bool takeOption(int argc, char** argv, int& i, Options& options, std::vector<std::string>& given,
                 std::string& error) {
-    const OptionRow* row = findOption(argv[i]);
+    const OptionRow* row = findByName(optionRows(), argv[i]);
     if (!row || !row->set) {
         error = std::string("неизвестный параметр ") + argv[i];
         return false;
@@ -167,8 +130,14 @@ bool takeOption(int argc, char** argv, int& i, Options& options, std::vector<std
         error = std::string(argv[i]) + " needs a value";
         return false;
     }
+    const std::string value = argv[++i];
+    if (row->accepts && !row->accepts(value)) {
+        error = row->refusal;
+        return false;
+    }
     given.emplace_back(row->name);
-    return row->set(argv[++i], options, error);
+    row->set(value, options);
+    return true;
 }
 
 char localeSeparator() {
