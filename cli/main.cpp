@@ -1,13 +1,10 @@
 // kestrova-cli: the batch front end of Kestrova. It evaluates tasks, builds reports, computes
 // weights, analyses their consistency and seals or unseals files with the installation key, for
 // scripts.
-#include "cli/csv_commands.h"
+#include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/options.h"
-#include "cli/sensitivity_command.h"
 #include "cli/standard_streams.h"
-#include "cli/storage_commands.h"
-#include "cli/task_commands.h"
 
 #include <iostream>
 
@@ -16,17 +13,7 @@ using namespace kestrova::cli;
 namespace {
 
 int runCommand(const Options& options) {
-    if (options.command == "evaluate") return runEvaluate(options, std::cout, std::cerr);
-    if (options.command == "report") return runReport(options, std::cout, std::cerr);
-    if (options.command == "weights") return runWeights(options, std::cout, std::cerr);
-    if (options.command == "consistency") return runConsistency(options, std::cout, std::cerr);
-    if (options.command == "sensitivity") return runSensitivity(options, std::cout, std::cerr);
-    if (options.command == "export-csv") return runExportCsv(options, std::cerr);
-    if (options.command == "import-csv") return runImportCsv(options, std::cerr);
-    if (options.command == "seal") return runSeal(options, std::cerr);
-    if (options.command == "unseal") return runUnseal(options, std::cerr);
-    if (options.command == "lzh-compress") return runLzhCompress(options, std::cerr);
-    return runLzhDecompress(options, std::cerr);
+    return findCommand(options.command)->run(options, std::cout, std::cerr);
 }
 
 } // namespace

@@ -1,26 +1,15 @@
 #include "cli/options.h"
 
+#include "cli/commands.h"
+
+#include <algorithm>
 #include <clocale>
-#include <map>
-#include <set>
 #include <string_view>
+#include <vector>
 
 namespace kestrova::cli {
 
 namespace {
-
-// Positional arguments each command takes.
-const std::map<std::string, std::size_t> commandArity = {
-    {"seal", 2},        {"unseal", 2},     {"lzh-compress", 2}, {"lzh-decompress", 2},
-    {"evaluate", 1},    {"report", 1},     {"weights", 1},      {"consistency", 1},
-    {"sensitivity", 1}, {"export-csv", 2}, {"import-csv", 2},
-};
-
-bool isTaskCommand(const std::string& command) {
-    return command == "evaluate" || command == "report" || command == "weights" ||
-           command == "consistency" || command == "sensitivity" || command == "export-csv" ||
-           command == "import-csv";
-}
 
 bool validSections(const std::string& text) {
     if (text.size() != 4) return false;
@@ -38,14 +27,102 @@ bool validParameter(const std::string& text) {
     return true;
 }
 
-// Takes the value of an option at argv[i + 1].
-// The options that take a value.
-const std::set<std::string> valueOptions = {
-    "--mode",      "--pareto", "--sections", "--decimal-separator",
-    "--parameter", "--csv",    "--config",   "--home"};
+bool validMode(const std::string& text) {
+    return text == "criteria" || text == "rules" || text == "both";
+}
 
-bool takeValue(int argc, char** argv, int& i, std::string& value, std::string& error) {
-    if (!valueOptions.count(argv[i])) {
+bool onOrOff(const std::string& text) {
+    return text == "on" || text == "off";
+}
+
+bool oneCharacter(const std::string& text) {
+    return text.size() == 1;
+}
+
+// An option of the command line. An option without a setter takes no value (--plain, --help,
+// --version): parseOptions knows them.
+struct OptionRow {
+    std::string_view name;     // as typed
+    std::string_view synopsis; // in the usage text, with its value
+    std::string_view help;     // what it does, in the usage text
+    // Whether a value is acceptable (nullptr: any text), and the usage error when it is not.
+    bool (*accepts)(const std::string& value) = nullptr;
+    std::string_view refusal = {};
+    void (*set)(const std::string& value, Options& options) = nullptr;
+    bool someCommands = false; // only the commands that list it among their own take it
+};
+
+const std::vector<OptionRow>& optionRows() {
+    static const std::vector<OptionRow> rows = {
+        {.name = "--mode",
+         .synopsis = "--mode criteria|rules|both",
+         .help = "evaluate by criteria, by rules or by both",
+         .accepts = validMode,
+         .refusal = "--mode takes criteria, rules or both",
+         .set = [](const std::string& value, Options& options) { options.mode = value; }},
+        {.name = "--pareto",
+         .synopsis = "--pareto on|off",
+         .help = "the Pareto filter before ranking (default on)",
+         .accepts = onOrOff,
+         .refusal = "--pareto takes on or off",
+         .set = [](const std::string& value, Options& options) { options.pareto = value == "on"; }},
+        {.name = "--sections",
+         .synopsis = "--sections DDDD",
+         .help = "report: the four sections, each 0 or 1\n"
+                 "(default 1111)",
+         .accepts = validSections,
+         .refusal = "--sections takes four digits 0 or 1",
+         .set = [](const std::string& value, Options& options) { options.sections = value; }},
+        {.name = "--parameter",
+         .synopsis = "--parameter K<n>|R<n>",
+         .help = "sensitivity: only criterion row n or rule n",
+         .accepts = validParameter,
+         .refusal = "--parameter takes K<n> (a criterion) or R<n> (a weighted rule)",
+         .set = [](const std::string& value, Options& options) { options.parameter = value; },
+         .someCommands = true},
+        {.name = "--csv",
+         .synopsis = "--csv OUT",
+         .help = "evaluate: also write the results to OUT as CSV",
+         .set = [](const std::string& value, Options& options) { options.csvPath = value; },
+         .someCommands = true},
+        {.name = "--plain",
+         .synopsis = "--plain",
+         .help = "TASK (and import-csv's OUT) is the unsealed\n"
+                 "Windows-1251 task text"},
+        {.name = "--decimal-separator",
+         .synopsis = "--decimal-separator C",
+         .help = "the decimal separator (default: the locale's)",
+         .accepts = oneCharacter,
+         .refusal = "--decimal-separator takes one character",
+         .set = [](const std::string& value, Options& options) { options.separator = value[0]; }},
+        {.name = "--config",
+         .synopsis = "--config FILE",
+         .help = "the installation configuration (default:\n"
+                 "kestrova.conf beside the program, else in the\n"
+                 "installation's etc/kestrova/, else\n"
+                 "/etc/kestrova/kestrova.conf)",
+         .set = [](const std::string& value, Options& options) { options.configPath = value; }},
+        {.name = "--home",
+         .synopsis = "--home DIR",
+         .help = "the program folder, where Lexicon.res is read\n"
+                 "(default: $KESTROVA_HOME; else, for an installed\n"
+                 "copy, the per-user folder $XDG_DATA_HOME/Kestrova\n"
+                 "or ~/.local/share/Kestrova; else the program's\n"
+                 "folder when writable, else the per-user folder)",
+         .set = [](const std::string& value, Options& options) { options.homePath = value; }},
+        {.name = "--help",
+         .synopsis = "-h, --help",
+         .help = "print this text on standard output and exit"},
+        {.name = "--version", .synopsis = "-V, --version", .help = "print the version and exit"},
+    };
+    return rows;
+}
+
+// Reads the option at argv[i] and, for one that takes a value, its value at argv[i + 1].
+bool takeOption(int argc, char** argv, int& i, Options& options, std::vector<std::string>& given,
+                std::string& error) {
+    const OptionRow* row = findByName(optionRows(), argv[i]);
+    if (!row || !row->set) {
         error = std::string("неизвестный параметр ") + argv[i];
         return false;
     }
@@ -53,52 +130,13 @@ bool takeValue(int argc, char** argv, int& i, std::string& value, std::string& e
         error = std::string(argv[i]) + " needs a value";
         return false;
     }
-    value = argv[++i];
-    return true;
-}
-
-bool applyOption(const std::string& name, const std::string& value, Options& options,
-                 std::string& error) {
-    if (name == "--mode") {
-        if (value != "criteria" && value != "rules" && value != "both") {
-            error = "--mode takes criteria, rules or both";
-            return false;
-        }
-        options.mode = value;
-    } else if (name == "--pareto") {
-        if (value != "on" && value != "off") {
-            error = "--pareto takes on or off";
-            return false;
-        }
-        options.pareto = value == "on";
-    } else if (name == "--sections") {
-        if (!validSections(value)) {
-            error = "--sections takes four digits 0 or 1";
-            return false;
-        }
-        options.sections = value;
-    } else if (name == "--decimal-separator") {
-        if (value.size() != 1) {
-            error = "--decimal-separator takes one character";
-            return false;
-        }
-        options.separator = value[0];
-    } else if (name == "--parameter") {
-        if (!validParameter(value)) {
-            error = "--parameter takes K<n> (a criterion) or R<n> (a weighted rule)";
-            return false;
-        }
-        options.parameter = value;
-    } else if (name == "--csv") {
-        options.csvPath = value;
-    } else if (name == "--config") {
-        options.configPath = value;
-    } else if (name == "--home") {
-        options.homePath = value;
-    } else {
-        error = "unknown option " + name;
+    const std::string value = argv[++i];
+    if (row->accepts && !row->accepts(value)) {
+        error = row->refusal;
         return false;
     }
+    given.emplace_back(row->name);
+    row->set(value, options);
     return true;
 }
 
@@ -111,23 +149,106 @@ char localeSeparator() {
     return separator;
 }
 
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+// The names of the commands that `takes`.
+template <typename Takes> std::vector<std::string_view> commandsThat(Takes takes) {
+    std::vector<std::string_view> names;
+    for (const Command& command : commands())
+        if (takes(command)) names.push_back(command.name);
+    return names;
+}
+
 bool checkCommand(const Options& options, std::string& error) {
-    const auto arity = commandArity.find(options.command);
-    if (arity == commandArity.end()) {
+    const Command* command = findCommand(options.command);
+    if (!command) {
         error = options.command.empty() ? "no command given" : "unknown command " + options.command;
         return false;
     }
-    if (options.positional.size() != arity->second) {
-        error = options.command + " takes " + std::to_string(arity->second) + " file argument(s)";
+    if (options.positional.size() != command->files) {
+        error = options.command + " takes " + std::to_string(command->files) + " file argument(s)";
         return false;
     }
-    if ((options.command == "evaluate" || options.command == "report" ||
-         options.command == "sensitivity") &&
-        options.mode.empty()) {
+    if (command->needsMode && options.mode.empty()) {
         error = options.command + " needs --mode criteria|rules|both";
         return false;
     }
     return true;
+}
+
+// Whether every option given applies to the command.
+bool checkOptionsApply(const Options& options, const std::vector<std::string>& given,
+                       std::string& error) {
+    const Command& command = *findCommand(options.command);
+    if (options.plain && !command.readsTask) {
+        error = "--plain applies to " +
+                listed(commandsThat([](const Command& c) { return c.readsTask; }));
+        return false;
+    }
+    for (const OptionRow& row : optionRows()) {
+        const auto takes = [&](const Command& c) {
+            return std::find(c.ownOptions.begin(), c.ownOptions.end(), row.name) !=
+                   c.ownOptions.end();
+        };
+        if (!row.someCommands || takes(command) ||
+            std::find(given.begin(), given.end(), row.name) == given.end())
+            continue;
+        error = std::string(row.name) + " applies to " + listed(commandsThat(takes));
+        return false;
+    }
+    return true;
+}
+
+// Appends "  " + `left` padded to `width` + `text`, each further line of `text` indented
+// under the first.
+void appendColumns(std::string& out, std::string_view left, std::size_t width,
+                   std::string_view text) {
+    out += "  ";
+    out += left;
+    out.append(width > left.size() ? width - left.size() : 0, ' ');
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        out += text.substr(start, end - start);
+        out += '\n';
+        if (end == std::string_view::npos) break;
+        out.append(2 + width, ' ');
+        start = end + 1;
+    }
+}
+
+std::string buildUsageText() {
+    std::string text = "usage:\n";
+    for (const Command& command : commands())
+        (text += "  kestrova-cli ").append(command.usage) += '\n';
+    for (const Command& command : commands())
+        if (!command.laterUsage.empty())
+            (text += "  kestrova-cli ").append(command.laterUsage) += '\n';
+    text += "  kestrova-cli -h | --help | -V | --version\n"
+            "  \"-\" as IN or TASK reads standard input, as OUT writes standard output\n"
+            "commands:\n";
+    for (const Command& command : commands())
+        appendColumns(text, command.name, 16, command.summary);
+    text += "options:\n";
+    for (const OptionRow& row : optionRows())
+        appendColumns(text, row.synopsis, 28, row.help);
+    text += "exit codes:\n"
+            "  0  done\n"
+            "  1  input/output error\n"
+            "  2  wrong usage\n"
+            "  3  sealed file refused\n"
+            "  4  task incomplete\n"
+            "  5  task text or CSV file does not follow the layout\n"
+            "  6  evaluation impossible (a numeric criterion's most and least desirable\n"
+            "     values are equal, or a criterion weight is not a whole number)\n";
+    return text;
 }
 
 } // namespace
@@ -140,99 +261,28 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         options.version = options.version || arg == "--version" || arg == "-V";
     }
     if (options.help || options.version) return options;
+    std::vector<std::string> given;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plain") {
             options.plain = true;
         } else if (arg.rfind("--", 0) == 0 || (arg.size() > 1 && arg[0] == '-')) {
-            std::string value;
-            if (!takeValue(argc, argv, i, value, error) || !applyOption(arg, value, options, error))
-                return std::nullopt;
+            if (!takeOption(argc, argv, i, options, given, error)) return std::nullopt;
         } else if (options.command.empty()) {
             options.command = arg;
         } else {
             options.positional.push_back(arg);
         }
     }
-    if (!checkCommand(options, error)) return std::nullopt;
-    if (!isTaskCommand(options.command) && options.plain) {
-        error = "--plain applies to evaluate, report, weights, consistency, sensitivity, "
-                "export-csv and import-csv";
+    if (!checkCommand(options, error) || !checkOptionsApply(options, given, error))
         return std::nullopt;
-    }
-    if (!options.parameter.empty() && options.command != "sensitivity") {
-        error = "--parameter applies to sensitivity";
-        return std::nullopt;
-    }
-    if (!options.csvPath.empty() && options.command != "evaluate") {
-        error = "--csv applies to evaluate";
-        return std::nullopt;
-    }
     if (options.separator == 0) options.separator = localeSeparator();
     return options;
 }
 
-const char* usageText() {
-    return "usage:\n"
-           "  kestrova-cli seal IN OUT\n"
-           "  kestrova-cli unseal IN OUT\n"
-           "  kestrova-cli lzh-compress IN OUT\n"
-           "  kestrova-cli lzh-decompress IN OUT\n"
-           "  kestrova-cli evaluate TASK --mode criteria|rules|both [--pareto on|off]\n"
-           "  kestrova-cli report   TASK --mode criteria|rules|both [--pareto on|off]\n"
-           "                        [--sections 1111]\n"
-           "  kestrova-cli weights  TASK\n"
-           "  kestrova-cli consistency TASK\n"
-           "  kestrova-cli sensitivity TASK --mode criteria|rules|both [--pareto on|off]\n"
-           "                            [--parameter K<n>|R<n>]\n"
-           "  kestrova-cli export-csv TASK OUT\n"
-           "  kestrova-cli import-csv IN OUT\n"
-           "  kestrova-cli evaluate TASK --mode M --csv OUT\n"
-           "  kestrova-cli -h | --help | -V | --version\n"
-           "  \"-\" as IN or TASK reads standard input, as OUT writes standard output\n"
-           "commands:\n"
-           "  seal            seal plain IN into OUT with the installation key, compressed\n"
-           "  unseal          unseal IN into OUT; a refused file leaves OUT alone\n"
-           "  lzh-compress    the raw LZH stream of IN (no cipher) into OUT\n"
-           "  lzh-decompress  a raw LZH stream IN decompressed into OUT\n"
-           "  evaluate        the ranking: caption, maximum, then number, name, total and\n"
-           "                  1 (feasible) or 0 per alternative, TAB between fields\n"
-           "  report          the report as the report window holds it\n"
-           "  weights         the criterion weights from the comparison matrix, then CR\n"
-           "  consistency     the judgements of the comparison matrix and their cycles\n"
-           "  sensitivity     how far each weight may move before the conclusion changes\n"
-           "  export-csv      the task's value table as CSV\n"
-           "  import-csv      a new task from a CSV value table\n"
-           "options:\n"
-           "  --mode criteria|rules|both  evaluate by criteria, by rules or by both\n"
-           "  --pareto on|off             the Pareto filter before ranking (default on)\n"
-           "  --sections DDDD             report: the four sections, each 0 or 1\n"
-           "                              (default 1111)\n"
-           "  --parameter K<n>|R<n>       sensitivity: only criterion row n or rule n\n"
-           "  --csv OUT                   evaluate: also write the results to OUT as CSV\n"
-           "  --plain                     TASK (and import-csv's OUT) is the unsealed\n"
-           "                              Windows-1251 task text\n"
-           "  --decimal-separator C       the decimal separator (default: the locale's)\n"
-           "  --config FILE               the installation configuration (default:\n"
-           "                              kestrova.conf beside the program, else in the\n"
-           "                              installation's etc/kestrova/, else\n"
-           "                              /etc/kestrova/kestrova.conf)\n"
-           "  --home DIR                  the program folder, where Lexicon.res is read\n"
-           "                              (default: $KESTROVA_HOME; else, for an installed\n"
-           "                              copy, the per-user folder $XDG_DATA_HOME/Kestrova\n"
-           "                              or ~/.local/share/Kestrova; else the program's\n"
-           "                              folder when writable, else the per-user folder)\n"
-           "  -h, --help                  print this text on standard output and exit\n"
-           "  -V, --version               print the version and exit\n"
-           "exit codes:\n"
-           "  0  done\n"
-           "  1  input/output error\n"
-           "  2  wrong usage\n"
-           "  3  sealed file refused\n"
-           "  4  task incomplete\n"
-           "  5  task text or CSV file does not follow the layout\n"
-           "  6  evaluation impossible (a numeric criterion's most and least desirable\n"
-           "     values are equal, or a criterion weight is not a whole number)\n";
+const std::string& usageText() {
+    static const std::string text = buildUsageText();
+    return text;
 }
 
 } // namespace kestrova::cli

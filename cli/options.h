@@ -1,5 +1,6 @@
 #pragma once
-// The command line of kestrova-cli: the command, its positional arguments and the options.
+// The command line of kestrova-cli: the command, its positional arguments and the options,
+// read as the table of commands (cli/commands.h) says.
 
 #include <optional>
 #include <string>
@@ -41,6 +42,6 @@ struct Options {
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 
 // The usage text: every command, option and exit code. Printed by --help and on a usage error.
-const char* usageText();
+const std::string& usageText();
 
 } // namespace kestrova::cli

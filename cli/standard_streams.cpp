@@ -1,5 +1,6 @@
 #include "cli/standard_streams.h"
 
+#include "cli/commands.h"
 #include "storage/file_system.h"
 
 #include <cerrno>
@@ -12,12 +13,6 @@ namespace kestrova::cli {
 namespace {
 
 constexpr const char* standardName = "-";
-
-// The commands that print their own lines on standard output.
-bool printsLines(const std::string& command) {
-    return command == "evaluate" || command == "report" || command == "weights" ||
-           command == "consistency" || command == "sensitivity";
-}
 
 Status copyStream(std::istream& from, std::ostream& to, const std::string& what) {
     to << from.rdbuf();
@@ -33,7 +28,7 @@ Status StandardStreams::bind(Options& options, std::string& usageError) {
     std::string* input = options.positional.empty() ? nullptr : &options.positional[0];
     std::string* outputs[] = {options.positional.size() > 1 ? &options.positional[1] : nullptr,
                               &options.csvPath};
-    int toStandardOutput = printsLines(options.command) ? 1 : 0;
+    int toStandardOutput = findCommand(options.command)->printsLines ? 1 : 0;
     for (const std::string* output : outputs)
         if (output && *output == standardName) ++toStandardOutput;
     if (toStandardOutput > 1) {

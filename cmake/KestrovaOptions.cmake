@@ -11,7 +11,12 @@ target_compile_options(kestrova_options INTERFACE -Wall -Wextra -Wpedantic
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_compile_definitions(kestrova_options INTERFACE
     QT_NO_CAST_FROM_ASCII
-    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+    QT_NO_CAST_TO_ASCII
+    QT_NO_CAST_FROM_BYTEARRAY
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_STRICT_ITERATORS
+    # Nothing Qt deprecated up to 6.5 is used; such a use does not compile.
+    QT_DISABLE_DEPRECATED_UP_TO=0x060500)
 
 option(KESTROVA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(KESTROVA_SANITIZE)

@@ -26,40 +26,6 @@ constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
 // formula, stripped once from the start of every cell read.
 constexpr char textMark = '\'';
 
-// Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
-bool validUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        unsigned min = 0;
-        unsigned cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1, min = 0x80, cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2, min = 0x800, cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3, min = 0x10000, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= n) return false;
-            const auto d = static_cast<unsigned char>(bytes[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 // The field separator: ";" when the header line holds one outside quotes, else TAB, else ",".
 char detectSeparator(std::string_view bytes) {
     bool quoted = false;
@@ -116,7 +82,7 @@ CsvProblem readCsv(std::string_view bytes, CsvTable& table) {
         bytes.remove_prefix(utf8Bom.size());
         utf8 = true;
     } else {
-        utf8 = validUtf8(bytes);
+        utf8 = isValidUtf8(bytes);
     }
     const char sep = detectSeparator(bytes);
     table.fieldSeparator = sep;

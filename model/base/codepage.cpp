@@ -55,32 +55,37 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes one UTF-8 sequence at `pos`, advancing it; nullopt on a malformed sequence.
+bool isValidCodePoint(char32_t cp) {
+    return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+}
+
+// The shortest code point each length of a UTF-8 sequence may carry; a smaller one is an
+// overlong form.
+constexpr std::array<char32_t, 4> shortestOfLength = {0, 0x80, 0x800, 0x10000};
+
+// The count of continuation bytes after a lead byte; -1 for a byte that starts no sequence
+// (a continuation byte, C0 and C1 that could only start overlong forms, F5..FF beyond U+10FFFF).
+int continuationCount(unsigned char lead) {
+    if (lead < 0x80) return 0;
+    if (lead >= 0xC2 && lead <= 0xDF) return 1;
+    if (lead >= 0xE0 && lead <= 0xEF) return 2;
+    if (lead >= 0xF0 && lead <= 0xF4) return 3;
+    return -1;
+}
+
+// Decodes one UTF-8 sequence at `pos`, advancing it; nullopt on a malformed sequence: a stray
+// or missing continuation byte, an overlong form, a surrogate or a code point beyond U+10FFFF.
 std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (pos + extra >= text.size()) return std::nullopt;
+    const int extra = continuationCount(lead);
+    if (extra < 0 || pos + extra >= text.size()) return std::nullopt;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int i = 1; i <= extra; ++i) {
         const auto next = static_cast<unsigned char>(text[pos + i]);
         if ((next & 0xC0) != 0x80) return std::nullopt;
         cp = (cp << 6) | (next & 0x3F);
     }
+    if (cp < shortestOfLength[extra] || !isValidCodePoint(cp)) return std::nullopt;
     pos += extra + 1;
     return cp;
 }
@@ -108,6 +113,12 @@ std::optional<std::string> toCp1251(std::string_view utf8) {
     return out;
 }
 
+bool isValidUtf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();)
+        if (!decodeUtf8(bytes, pos)) return false;
+    return true;
+}
+
 bool fitsCp1251(std::string_view utf8) {
     return toCp1251(utf8).has_value();
 }
@@ -117,10 +128,6 @@ namespace {
 constexpr char escapedLineMark = '?';
 constexpr char escapeStart = '%';
 constexpr char escapeEnd = ';';
-
-bool isValidCodePoint(char32_t cp) {
-    return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-}
 
 void appendEscape(std::string& out, char32_t cp, char start = escapeStart) {
     static const char digits[] = "0123456789ABCDEF";

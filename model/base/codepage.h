@@ -12,8 +12,13 @@ namespace kestrova {
 // Windows-1251 bytes to UTF-8. The one unassigned byte (0x98) becomes U+FFFD.
 std::string toUtf8(std::string_view cp1251);
 
+// Whether `bytes` is well-formed UTF-8: every sequence complete and in its shortest form, no
+// surrogate, nothing beyond U+10FFFF. Every reader of UTF-8 in the program decides by it, and
+// toCp1251 refuses what it refuses.
+bool isValidUtf8(std::string_view bytes);
+
 // UTF-8 to Windows-1251; nullopt when a character has no Windows-1251 byte or the input is
-// not valid UTF-8.
+// not valid UTF-8 (as isValidUtf8 says).
 std::optional<std::string> toCp1251(std::string_view utf8);
 
 // Whether every character of a UTF-8 text can be stored in Windows-1251.

@@ -52,6 +52,7 @@ TEST(InstallConfig, RefusesMissingAndOutOfRangeValuesNamingThem) {
         {replaced(validConfig, "AddKey=-5", "AddKey=2147483648"), "AddKey"},
         {replaced(validConfig, "MultKey=77", "MultKey=seven"), "MultKey"},
         {replaced(validConfig, "testPass;x", "thirteenchars"), "Password"},
+        {replaced(validConfig, "testPass;x", "test\xC1\x81"), "Password"}, // overlong "A"
         {replaced(validConfig, "123456", "12345a"), "Password"},
         {replaced(validConfig, "[CryptLib1]", "[CryptLib1"), "строка 2"},
         {"Password=1\n" + validConfig, "строка 1"},

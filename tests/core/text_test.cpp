@@ -165,6 +165,48 @@ TEST(Codepage, AgreesWithTheSystemConverterOnEveryByte) {
     EXPECT_FALSE(toCp1251("\xff").has_value());
 }
 
+// Malformed UTF-8 is refused whole, never decoded to a character it only resembles ("C0 BB"
+// is not ";"); the shortest and longest forms of each length are read.
+TEST(Codepage, ReadsOnlyWellFormedUtf8) {
+    const struct {
+        const char* bytes;
+        bool valid;
+    } cases[] = {
+        {"\x7F", true},
+        {"\xC2\x80", true},
+        {"\xDF\xBF", true},
+        {"\xE0\xA0\x80", true},
+        {"\xEF\xBF\xBF", true},
+        {"\xF0\x90\x80\x80", true},
+        {"\xF4\x8F\xBF\xBF", true},
+        {"\xC0\xBB", false},         // overlong ";"
+        {"\xC1\x81", false},         // overlong "A"
+        {"\xE0\x80\xAF", false},     // overlong "/"
+        {"\xE0\x9F\xBF", false},     // overlong U+07FF
+        {"\xF0\x8F\xBF\xBF", false}, // overlong U+FFFF
+        {"\xED\xA0\x80", false},     // surrogate U+D800
+        {"\xED\xBF\xBF", false},     // surrogate U+DFFF
+        {"\xF4\x90\x80\x80", false}, // U+110000
+        {"\xF5\x80\x80\x80", false}, // a lead byte beyond U+10FFFF
+        {"\xFF", false},
+        {"\x80", false},  // a continuation byte without a lead
+        {"a\xD0", false}, // a sequence cut short at the end
+        {"\xE2\x82", false},
+        {"\xD0z", false},                // a lead byte followed by no continuation
+        {"\xF0\x9F\x98\x80\xBF", false}, // one continuation byte too many
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << toUtf8(c.bytes);
+        if (!c.valid) {
+            EXPECT_EQ(toCp1251(c.bytes), std::nullopt) << toUtf8(c.bytes);
+            EXPECT_EQ(messageToUtf8(toCp1251Message(c.bytes)).find_first_of(";A/"),
+                      std::string::npos)
+                << toUtf8(c.bytes);
+        }
+    }
+    EXPECT_EQ(toCp1251("\xD0\x81\x41"), *toCp1251("ЁA"));
+}
+
 TEST(Codepage, LinesKeepEveryPathAndLeaveThoseThatFitAsTheyAre) {
     const struct {
         const char* path; // UTF-8

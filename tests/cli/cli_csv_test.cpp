@@ -1,10 +1,10 @@
 // kestrova-cli export-csv, import-csv and evaluate --csv: files written, exit codes and the
 // place of a refusal on stderr.
+#include "../core/studio_task.h"
 #include "model/base/codepage.h"
 #include "model/evaluation/evaluation.h"
 #include "storage/csv_table.h"
 #include "storage/task_text.h"
-#include "studio_task.h"
 
 #include "cli_fixture.h"
 
@@ -21,7 +21,7 @@ using namespace kestrova;
 namespace fs = std::filesystem;
 
 using kestrova::testing::CliRun;
-using kestrova::testing::slurp;
+using kestrova::testing::readFile;
 
 namespace {
 
@@ -48,13 +48,13 @@ TEST_F(CliCsv, ExportsImportsAndEvaluatesTheSameTask) {
     const CliRun exported =
         run("export-csv " + task.string() + " " + csv.string() + " --plain --decimal-separator ,");
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
-    EXPECT_EQ(slurp(csv), exportValueTable(studio, ','));
+    EXPECT_EQ(readFile(csv), exportValueTable(studio, ','));
 
     const fs::path imported = dir_ / "imported.txt";
     const CliRun back = run("import-csv " + csv.string() + " " + imported.string() + " --plain");
     ASSERT_EQ(back.exitCode, 0) << back.err;
     Task read;
-    ASSERT_TRUE(ReadTaskText(slurp(imported), read).ok());
+    ASSERT_TRUE(ReadTaskText(readFile(imported), read).ok());
     EXPECT_EQ(read.alternatives, studio.alternatives);
     EXPECT_EQ(read.criteria, studio.criteria);
 
@@ -76,9 +76,9 @@ TEST_F(CliCsv, ExportsImportsAndEvaluatesTheSameTask) {
     EXPECT_EQ(evaluated.out, "Общая оценка: только по критериям\nМаксимум: 100  \n"
                              "1\tБета\t64.4\t1\n2\tАльфа\t62.0\t1\n");
     EXPECT_EQ(run("evaluate " + imported.string() + " --plain --mode criteria").out, evaluated.out);
-    EXPECT_EQ(slurp(results), "\xEF\xBB\xBF"
-                              "Место;Альтернатива;Оценка;Допустима;Цена;Экран\r\n"
-                              "1;Бета;64,4;да;48;16,4\r\n2;Альфа;62,0;да;30;32\r\n");
+    EXPECT_EQ(readFile(results), "\xEF\xBB\xBF"
+                                 "Место;Альтернатива;Оценка;Допустима;Цена;Экран\r\n"
+                                 "1;Бета;64,4;да;48;16,4\r\n2;Альфа;62,0;да;30;32\r\n");
 }
 
 TEST_F(CliCsv, ExitCodes) {

@@ -1,15 +1,14 @@
 #pragma once
 // Running kestrova-cli as scripts do: each test gets a temporary folder of its own, and a run
 // gives the exit code and what the command printed on stdout and stderr.
+#include "storage/testing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace kestrova::testing {
 
@@ -19,23 +18,9 @@ struct CliRun {
     std::string err;
 };
 
-inline std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class CliFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kestrova-cli-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(folder_.path().empty()) << "no temporary folder"; }
 
     // Runs `kestrova-cli arguments`; `extra` is appended after the arguments, `environment`
     // ("NAME=value ...") is set for the run.
@@ -45,10 +30,11 @@ class CliFixture : public ::testing::Test {
                                     std::string(KESTROVA_CLI) + " " + arguments + extra + " >" +
                                     (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
         const int status = std::system(command.c_str());
-        return {WEXITSTATUS(status), slurp(dir_ / "out"), slurp(dir_ / "err")};
+        return {WEXITSTATUS(status), readFile(dir_ / "out"), readFile(dir_ / "err")};
     }
 
-    std::filesystem::path dir_;
+    TempFolder folder_;
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 } // namespace kestrova::testing

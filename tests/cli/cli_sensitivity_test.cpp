@@ -16,7 +16,7 @@
 namespace fs = std::filesystem;
 
 using kestrova::testing::CliRun;
-using kestrova::testing::slurp;
+using kestrova::testing::readFile;
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST_F(CliSensitivity, RefusesWhatTheModeDoesNotUseAndIncompleteTasks) {
     EXPECT_TRUE(run(example).exitCode == 2) << "--mode is required";
 
     // A criterion weight left empty: exit 4 with the completeness message, as evaluate does.
-    std::string text = slurp(KESTROVA_SOURCE_DIR "/examples/laptop.txt");
+    std::string text = readFile(KESTROVA_SOURCE_DIR "/examples/laptop.txt");
     const std::string eol = "\r\n";
     const std::string weighted = kestrova::cp("Цена") + eol + kestrova::cp("Ч") + eol + "13" + eol;
     ASSERT_NE(text.find(weighted), std::string::npos);

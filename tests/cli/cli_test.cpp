@@ -1,10 +1,10 @@
 // kestrova-cli as scripts use it: output lines, exit codes and messages.
+#include "../core/studio_task.h"
 #include "model/base/codepage.h"
 #include "model/evaluation/consistency.h"
 #include "model/evaluation/evaluation.h"
 #include "report/report.h"
 #include "storage/task_text.h"
-#include "studio_task.h"
 
 #include "cli_fixture.h"
 
@@ -21,7 +21,7 @@ using namespace kestrova;
 namespace fs = std::filesystem;
 
 using kestrova::testing::CliRun;
-using kestrova::testing::slurp;
+using kestrova::testing::readFile;
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(Cli, EvaluatePrintsCaptionMaximumAndRankedRows) {
 TEST_F(Cli, ReportPrintsTheSameLinesAsTheReportBuilder) {
     const fs::path task = writeTask(kestrova::testing::studioTask());
     Task loaded;
-    std::string text = slurp(task);
+    std::string text = readFile(task);
     ASSERT_TRUE(ReadTaskText(text, loaded).ok());
     setEvaluationMode(loaded, EvaluationMode::Rules);
     ResultsView view;
@@ -184,9 +184,9 @@ TEST_F(Cli, SealedFilesRoundTripAndEvaluateLikeThePlainText) {
     const fs::path sealed = dir_ / "task.lyr";
     const fs::path back = dir_ / "back.txt";
     ASSERT_EQ(run("seal " + plain.string() + " " + sealed.string()).exitCode, 0);
-    EXPECT_NE(slurp(sealed), slurp(plain));
+    EXPECT_NE(readFile(sealed), readFile(plain));
     ASSERT_EQ(run("unseal " + sealed.string() + " " + back.string()).exitCode, 0);
-    EXPECT_EQ(slurp(back), slurp(plain));
+    EXPECT_EQ(readFile(back), readFile(plain));
 
     const CliRun fromPlain = run("evaluate " + plain.string() + " --plain --mode both");
     const CliRun fromSealed = run("evaluate " + sealed.string() + " --mode both");
@@ -198,7 +198,7 @@ TEST_F(Cli, SealedFilesRoundTripAndEvaluateLikeThePlainText) {
     const fs::path unpacked = dir_ / "unpacked.txt";
     ASSERT_EQ(run("lzh-compress " + plain.string() + " " + packed.string()).exitCode, 0);
     ASSERT_EQ(run("lzh-decompress " + packed.string() + " " + unpacked.string()).exitCode, 0);
-    EXPECT_EQ(slurp(unpacked), slurp(plain));
+    EXPECT_EQ(readFile(unpacked), readFile(plain));
 }
 
 // A run killed while it read a sealed task leaves its plain copy in a private folder; the next
@@ -237,7 +237,7 @@ TEST_F(Cli, ARefusedFileLeavesTheOutputAloneAndSaysSo) {
 
     std::ofstream(out, std::ios::binary) << "keep me";
     EXPECT_EQ(run("unseal " + notSealed.string() + " " + out.string()).exitCode, 3);
-    EXPECT_EQ(slurp(out), "keep me");
+    EXPECT_EQ(readFile(out), "keep me");
 
     // Sealed under another installation's key.
     const fs::path sealed = dir_ / "task.lyr";
@@ -249,7 +249,7 @@ TEST_F(Cli, ARefusedFileLeavesTheOutputAloneAndSaysSo) {
         run("unseal " + sealed.string() + " " + out.string() + " --config " + otherConf.string())
             .exitCode,
         3);
-    EXPECT_EQ(slurp(out), "keep me");
+    EXPECT_EQ(readFile(out), "keep me");
 
     const CliRun noConfig = run("seal " + notSealed.string() + " " + sealed.string() +
                                 " --config " + (dir_ / "missing.conf").string());
@@ -282,7 +282,7 @@ TEST_F(Cli, ADashReadsStandardInputAndWritesStandardOutput) {
     ASSERT_EQ(run("seal - " + sealed.string(), " <" + plain.string()).exitCode, 0);
     const CliRun unsealed = run("unseal " + sealed.string() + " -");
     EXPECT_EQ(unsealed.exitCode, 0) << unsealed.err;
-    EXPECT_EQ(unsealed.out, slurp(plain));
+    EXPECT_EQ(unsealed.out, readFile(plain));
     EXPECT_EQ(run("evaluate - --mode both", " <" + sealed.string()).out,
               run("evaluate " + sealed.string() + " --mode both").out);
 
@@ -304,7 +304,7 @@ TEST_F(Cli, AnUnknownOptionIsNamedAndShortHelpAndVersionWork) {
 
 // Every command, option and exit code the help names is in the manual page too.
 TEST_F(Cli, TheManualPageDocumentsEverythingTheHelpNames) {
-    std::string manual = slurp(fs::path(KESTROVA_SOURCE_DIR) / "packaging/man/kestrova-cli.1");
+    std::string manual = readFile(fs::path(KESTROVA_SOURCE_DIR) / "packaging/man/kestrova-cli.1");
     for (auto at = manual.find("\\-"); at != std::string::npos; at = manual.find("\\-", at))
         manual.erase(at, 1);
     const std::string help = run("--help").out;
