@@ -6,8 +6,18 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+// The relative luminance of a colour (sRGB channels made linear, weighted as the eye sees them).
+double luminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
 bool fits(const QFont& font, const QList<std::pair<QString, int>>& textsAndWidths) {
     const QFontMetrics metrics(font);
     return std::all_of(textsAndWidths.begin(), textsAndWidths.end(), [&](const auto& text) {
@@ -56,4 +66,40 @@ void keepTextReadableWhenDisabled(QWidget* list) {
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
         palette.setColor(QPalette::Disabled, role, disabledListText);
     list->setPalette(palette);
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor textColourOn(const QColor& background) {
+    const QColor black(0, 0, 0);
+    return contrastRatio(black, background) >= readableContrast ? black : QColor(255, 255, 255);
+}
+
+void setFixedBase(QWidget* widget, const QColor& base) {
+    widget->setPalette(withFixedBase(widget->palette(), base));
+}
+
+QPalette withFixedBase(QPalette palette, const QColor& base) {
+    const QColor text = textColourOn(base);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::Text, text);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, base);
+    return palette;
+}
+
+QColor readableOn(const QColor& text, const QColor& background) {
+    if (contrastRatio(text, background) >= readableContrast) return text;
+    const bool lighten = luminance(background) < 0.18;
+    QColor colour = text.toHsl();
+    for (int step = 0; step < 100 && contrastRatio(colour, background) < readableContrast; ++step) {
+        const int lightness = colour.lightness() + (lighten ? 5 : -5);
+        colour.setHsl(colour.hslHue(), colour.hslSaturation(), std::clamp(lightness, 0, 255));
+    }
+    return colour.toRgb();
 }
