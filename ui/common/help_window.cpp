@@ -107,7 +107,7 @@ HelpWindow::HelpWindow(Session& session, QWidget* parent, const QString& guide)
     setSizeGripEnabled(true);
     resize(780, 620);
 
-    auto* back = new QPushButton(QStringLiteral("&Назад"));
+    auto* back = new QPushButton(QStringLiteral("На&зад"));
     back->setObjectName(QStringLiteral("BackButton"));
     auto* home = new QPushButton(QStringLiteral("&Содержание"));
     home->setObjectName(QStringLiteral("ContentsButton"));

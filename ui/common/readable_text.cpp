@@ -9,6 +9,9 @@
 #include <cmath>
 
 namespace {
+// Below this luminance a background is dark: white text reads better on it than black.
+constexpr double darkBackground = 0.18;
+
 // The relative luminance of a colour (sRGB channels made linear, weighted as the eye sees them).
 double luminance(const QColor& colour) {
     const auto linear = [](double channel) {
@@ -94,11 +97,13 @@ QPalette withFixedBase(QPalette palette, const QColor& base) {
 }
 
 QColor readableOn(const QColor& text, const QColor& background) {
-    if (contrastRatio(text, background) >= readableContrast) return text;
-    const bool lighten = luminance(background) < 0.18;
+    // On a light background the colour stays the windows' own, as at the toolkit's defaults.
+    if (luminance(background) >= darkBackground ||
+        contrastRatio(text, background) >= readableContrast)
+        return text;
     QColor colour = text.toHsl();
     for (int step = 0; step < 100 && contrastRatio(colour, background) < readableContrast; ++step) {
-        const int lightness = colour.lightness() + (lighten ? 5 : -5);
+        const int lightness = colour.lightness() + 5;
         colour.setHsl(colour.hslHue(), colour.hslSaturation(), std::clamp(lightness, 0, 255));
     }
     return colour.toRgb();

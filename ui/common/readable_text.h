@@ -52,6 +52,6 @@ void setFixedBase(QWidget* widget, const QColor& base);
 QPalette withFixedBase(QPalette palette, const QColor& base);
 
 // A text colour a window gives a word on the desktop's own background (blue "Выполняется", red
-// "Не выполняется"): the colour itself where it is readable on `background`, else the same hue
-// lightened (on a dark background) or darkened until it is.
+// "Не выполняется"): the colour itself on a light background and wherever it is readable, else,
+// on a dark background, the same hue lightened until it is.
 QColor readableOn(const QColor& text, const QColor& background);
