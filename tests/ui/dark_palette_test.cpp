@@ -31,23 +31,6 @@
 
 namespace {
 
-QPalette darkPalette() {
-    QPalette dark;
-    const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        dark.setColor(group, QPalette::Window, window);
-        dark.setColor(group, QPalette::WindowText, text);
-        dark.setColor(group, QPalette::Base, base);
-        dark.setColor(group, QPalette::AlternateBase, window);
-        dark.setColor(group, QPalette::Text, text);
-        dark.setColor(group, QPalette::Button, window);
-        dark.setColor(group, QPalette::ButtonText, text);
-        dark.setColor(group, QPalette::Highlight, QColor(61, 110, 168));
-        dark.setColor(group, QPalette::HighlightedText, Qt::white);
-    }
-    return dark;
-}
-
 QString where(const QWidget* widget) {
     return widget->window()->objectName() + QLatin1Char('/') + widget->objectName();
 }
@@ -128,7 +111,7 @@ void checkItemText(QAbstractItemView* view, const QModelIndex& index, const char
 class DarkPaletteTest : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { QApplication::setPalette(darkPalette()); }
+    void initTestCase() { QApplication::setPalette(darkDesktopPalette()); }
     void everyFixedBackgroundCarriesItsOwnReadableText();
     void comparisonMatrixCellsAreReadableOnSilverAndTeal();
     void evaluationWindowsPaintReadableText();

@@ -108,3 +108,24 @@ QColor readableOn(const QColor& text, const QColor& background) {
     }
     return colour.toRgb();
 }
+
+QPalette darkDesktopPalette() {
+    const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230), faint(128, 128, 128);
+    QPalette dark(text, window, QColor(75, 75, 80), QColor(15, 15, 15), QColor(35, 35, 38), text,
+                  text, base, window);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Highlight, QColor(61, 110, 168));
+        dark.setColor(group, QPalette::HighlightedText, Qt::white);
+        dark.setColor(group, QPalette::AlternateBase, window);
+        dark.setColor(group, QPalette::ToolTipBase, window);
+        dark.setColor(group, QPalette::ToolTipText, text);
+        dark.setColor(group, QPalette::Link, QColor(110, 170, 255));
+        dark.setColor(group, QPalette::LinkVisited, QColor(180, 140, 255));
+        dark.setColor(group, QPalette::PlaceholderText, faint);
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
+        dark.setColor(QPalette::Disabled, role, faint);
+    return dark;
+}

@@ -55,3 +55,7 @@ QPalette withFixedBase(QPalette palette, const QColor& base);
 // "Не выполняется"): the colour itself on a light background and wherever it is readable, else,
 // on a dark background, the same hue lightened until it is.
 QColor readableOn(const QColor& text, const QColor& background);
+
+// A dark desktop palette (dark window and base, light text), for trying the windows the way a
+// dark desktop shows them: the program takes it when KESTROVA_PALETTE is "dark".
+QPalette darkDesktopPalette();
