@@ -183,6 +183,7 @@ void MainWindow::buildHelpMenu() {
             &QAction::triggered, this, &MainWindow::guideRequested);
     connect(addItem(helpMenu, "About1", QStringLiteral("&О программе"), MenuIcon::About),
             &QAction::triggered, this, &MainWindow::showAbout);
+    keepMenuLetter(*menuBar(), *findChild<QMenu*>(QStringLiteral("Service1")));
 }
 
 void MainWindow::showAbout() {

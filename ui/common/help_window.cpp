@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -68,6 +70,27 @@ class HelpKey : public QObject {
 
   private:
     HelpWindow& help_;
+};
+
+// Alt with a letter that two menus of a bar share: the shortcut system takes turns between
+// them; this takes the key first and opens the menu that had the letter before.
+class MenuLetter : public QObject {
+  public:
+    MenuLetter(QMenuBar& bar, QMenu& owner)
+        : QObject(&bar), bar_(bar), owner_(owner), key_(QKeySequence::mnemonic(owner.title())) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &bar_ || event->type() != QEvent::Shortcut) return false;
+        if (static_cast<QShortcutEvent*>(event)->key() != key_) return false;
+        bar_.setActiveAction(owner_.menuAction());
+        return true;
+    }
+
+  private:
+    QMenuBar& bar_;
+    QMenu& owner_;
+    QKeySequence key_;
 };
 
 } // namespace
@@ -214,6 +237,10 @@ void HelpWindow::findNext(bool backwards) {
         found = browser_->find(text, flags);
     }
     searchResult_->setText(found ? QString() : notFoundText);
+}
+
+void keepMenuLetter(QMenuBar& bar, QMenu& owner) {
+    bar.installEventFilter(new MenuLetter(bar, owner));
 }
 
 void installHelpKey(HelpWindow& help) {

@@ -57,6 +57,13 @@ class HelpWindow : public KestrovaWindow {
     QLabel* searchResult_ = nullptr;
 };
 
+// A menu of `bar` whose underlined letter another menu after it shares ("&Сервис" and
+// "&Справка"): Alt with that letter always opens `owner`, as it did before the other menu came;
+// the arrow keys go on from there to the other one.
+class QMenu;
+class QMenuBar;
+void keepMenuLetter(QMenuBar& bar, QMenu& owner);
+
 // Makes F1 open `help` from every window of the program (its own windows, message boxes,
 // menus); the key is taken before any window sees it.
 void installHelpKey(HelpWindow& help);
