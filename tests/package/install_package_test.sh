@@ -38,13 +38,22 @@ if command -v rsvg-convert >/dev/null; then
   done
 fi
 for file in usr/bin/kestrova usr/bin/kestrova-cli etc/kestrova/kestrova.conf \
-  usr/share/applications/kestrova.desktop usr/share/mime/packages/kestrova.xml \
+  usr/share/applications/io.github.kestrova.Kestrova.desktop usr/share/mime/packages/kestrova.xml \
   usr/share/metainfo/io.github.kestrova.Kestrova.metainfo.xml "${icons[@]}" \
   usr/share/man/man1/kestrova.1.gz usr/share/man/man1/kestrova-cli.1.gz \
   usr/share/doc/kestrova/copyright usr/share/doc/kestrova/changelog.gz \
-  usr/share/kestrova/examples/laptop.lyr; do
+  usr/share/kestrova/examples/laptop.lyr usr/share/doc/kestrova/html/index.html; do
   [[ -f $root/$file ]] || fail "the package lacks /$file"
 done
+
+# The guide with every picture it shows; the metainfo names the desktop entry the package has.
+guide=$root/usr/share/doc/kestrova/html
+for picture in $(grep -o 'src="[^"]*"' "$guide/index.html" | sed 's/src="\(.*\)"/\1/'); do
+  [[ -f $guide/$picture ]] || fail "the guide shows $picture, which the package lacks"
+done
+launchable=$(grep -o '<launchable type="desktop-id">[^<]*' \
+  "$root/usr/share/metainfo/io.github.kestrova.Kestrova.metainfo.xml" | sed 's/.*>//')
+[[ -f $root/usr/share/applications/$launchable ]] || fail "the metainfo launches $launchable, which the package lacks"
 
 # A user's surroundings of their own; the build tree's copy runs in the same ones.
 mkdir -p "$work/home" "$work/data"

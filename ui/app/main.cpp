@@ -4,6 +4,7 @@
 #include "ui/app/startup.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/readable_text.h"
 #include "ui/session/program_folder.h"
 #include "ui/session/session.h"
 
@@ -70,6 +71,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     prepareToolkit();
+    if (qEnvironmentVariable("KESTROVA_PALETTE") == QLatin1String("dark"))
+        QApplication::setPalette(darkDesktopPalette());
     Session session;
     if (!session.setupStatus.ok()) {
         dialogs().error(nullptr, messageText(session.setupStatus.message));

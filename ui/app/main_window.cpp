@@ -5,6 +5,7 @@
 #include "model/evaluation/evaluation.h"
 #include "settings/settings.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/help_window.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/shell_icons.h"
 #include "ui/session/csv_files.h"
@@ -69,6 +70,7 @@ void MainWindow::buildMenus() {
     buildFileMenu();
     buildDataMenu();
     buildServiceMenu();
+    buildHelpMenu();
 
     // F10 opens the menu bar at its first menu, as on every desktop.
     auto* menuKey = new QAction(this);
@@ -170,6 +172,22 @@ void MainWindow::buildServiceMenu() {
     settings->setToolTip(hint);
     settings->setStatusTip(hint);
     connect(settings, &QAction::triggered, this, &MainWindow::settingsWindowRequested);
+}
+
+// F1 is shown here and taken by the guide's key in every window (ui/common/help_window.h).
+void MainWindow::buildHelpMenu() {
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Справка"));
+    helpMenu->setObjectName(QStringLiteral("Help1"));
+    connect(addItem(helpMenu, "Contents1", QStringLiteral("&Содержание"), MenuIcon::Contents,
+                    QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, &MainWindow::guideRequested);
+    connect(addItem(helpMenu, "About1", QStringLiteral("&О программе"), MenuIcon::About),
+            &QAction::triggered, this, &MainWindow::showAbout);
+    keepMenuLetter(*menuBar(), *findChild<QMenu*>(QStringLiteral("Service1")));
+}
+
+void MainWindow::showAbout() {
+    dialogs().information(this, aboutText(session_.programFolder, session_.configFile));
 }
 
 void MainWindow::setReportEnabled(bool enabled) {

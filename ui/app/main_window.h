@@ -82,6 +82,8 @@ class MainWindow : public QMainWindow {
     void reportRequested();
     // "&Анализ чувствительности" of the evaluation just made.
     void sensitivityRequested();
+    // "&Содержание": the guide at its first page.
+    void guideRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,6 +93,8 @@ class MainWindow : public QMainWindow {
     void buildFileMenu();
     void buildDataMenu();
     void buildServiceMenu();
+    void buildHelpMenu();
+    void showAbout(); // "&О программе"
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, MenuIcon icon,
                      const QKeySequence& shortcut = {});
     // True when the task of `path` is in memory; a failure is shown in a box.

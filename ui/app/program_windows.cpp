@@ -1,6 +1,7 @@
 #include "ui/app/program_windows.h"
 
 #include "ui/app/main_window.h"
+#include "ui/common/help_window.h"
 #include "ui/common/window_frame.h"
 #include "ui/dictionary/dictionary_editor.h"
 #include "ui/editors/alternatives_editor.h"
@@ -48,6 +49,7 @@ void createWindows(Session& session, ProgramWindows& windows) {
     windows.consistencyWindow = new ConsistencyWindow(session, windows.weightsWindow);
     windows.settingsWindow = new SettingsWindow(session, main);
     windows.sensitivityWindow = new SensitivityWindow(session, main);
+    windows.helpWindow = new HelpWindow(session, main);
 }
 
 // The main window's menu commands open the other windows.
@@ -130,6 +132,14 @@ void connectSensitivity(Session& session, const ProgramWindows& windows) {
                      opens(windows.mainWindow));
 }
 
+// "&Содержание" opens the guide at its first page, F1 at the section of the window it is in.
+void connectHelp(const ProgramWindows& windows) {
+    HelpWindow* help = windows.helpWindow;
+    QObject::connect(windows.mainWindow, &MainWindow::guideRequested, help,
+                     [help, main = windows.mainWindow] { help->openAt({}, main); });
+    installHelpKey(*help);
+}
+
 void connectSettings(const ProgramWindows& windows) {
     MainWindow* main = windows.mainWindow;
     SettingsWindow* settings = windows.settingsWindow;
@@ -149,4 +159,5 @@ void createProgramWindows(Session& session, ProgramWindows& windows) {
     connectResults(windows);
     connectSensitivity(session, windows);
     connectSettings(windows);
+    connectHelp(windows);
 }

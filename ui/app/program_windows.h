@@ -9,6 +9,7 @@ class CriteriaEditor;
 class DetailedWindow;
 class DictionaryEditor;
 class GraphicalValuesWindow;
+class HelpWindow;
 class MainWindow;
 class NumericValuesWindow;
 class ParetoWindow;
@@ -45,6 +46,7 @@ struct ProgramWindows {
     SettingsWindow* settingsWindow = nullptr;         // Form18
     ConsistencyWindow* consistencyWindow = nullptr;   // opened from the weights window
     SensitivityWindow* sensitivityWindow = nullptr;   // the sensitivity analysis
+    HelpWindow* helpWindow = nullptr;                 // the guide, opened by F1 in any window
 };
 
 // Creates the windows and connects their signals; the main window owns the others and deleting

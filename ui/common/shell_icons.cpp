@@ -137,6 +137,26 @@ void drawExportTable(QPainter& p) {
     arrow(p, QColor(40, 80, 170), 8, 15);
 }
 
+// A blue disc with a white sign: "?" for the guide, "i" for the box about the program.
+void sign(QPainter& p, const QString& text) {
+    p.setBrush(QColor(40, 90, 180));
+    p.drawEllipse(1, 1, 14, 14);
+    QFont font = p.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, text);
+}
+
+void drawContents(QPainter& p) {
+    sign(p, QStringLiteral("?"));
+}
+
+void drawAbout(QPainter& p) {
+    sign(p, QStringLiteral("i"));
+}
+
 const IconInfo& info(MenuIcon icon) {
     static const IconInfo table[] = {
         {"document-new", drawNew},
@@ -154,6 +174,8 @@ const IconInfo& info(MenuIcon icon) {
         {"preferences-system", drawSettings},
         {"document-import", drawImportTable},
         {"document-export", drawExportTable},
+        {"help-contents", drawContents},
+        {"help-about", drawAbout},
     };
     return table[static_cast<int>(icon)];
 }

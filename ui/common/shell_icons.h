@@ -20,6 +20,8 @@ enum class MenuIcon {
     Settings,
     ImportTable,
     ExportTable,
+    Contents,
+    About,
 };
 
 QIcon menuIcon(MenuIcon icon);

@@ -2,6 +2,7 @@
 
 #include "model/base/text.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/readable_text.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -37,9 +38,7 @@ ValueField::ValueField(char separator, QWidget* parent) : QLineEdit(parent), sep
     setMaxLength(typingLimit);
     setValidator(new NumberValidator(this));
     setAlignment(Qt::AlignLeft);
-    QPalette silver = palette();
-    silver.setColor(QPalette::Base, QColor(192, 192, 192));
-    setPalette(silver);
+    setFixedBase(this, QColor(192, 192, 192));
 }
 
 double ValueField::value() const {

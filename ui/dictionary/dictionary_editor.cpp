@@ -172,9 +172,7 @@ void DictionaryEditor::buildCategoryList() {
     categoryList_ = new QListWidget(this);
     categoryList_->setObjectName(QStringLiteral("ListBox1"));
     categoryList_->setGeometry(8, 22, 130, 182);
-    QPalette palette = categoryList_->palette();
-    palette.setColor(QPalette::Base, silver);
-    categoryList_->setPalette(palette);
+    setFixedBase(categoryList_, silver);
     categoryList_->setContextMenuPolicy(Qt::CustomContextMenu);
     // Browsing follows the selection, which a mouse press sets after the current row.
     connect(categoryList_, &QListWidget::itemSelectionChanged, this,

@@ -1,5 +1,6 @@
 #include "ui/editors/editor_table.h"
 
+#include "ui/common/readable_text.h"
 #include "ui/common/value_table.h"
 
 #include <QHeaderView>
@@ -21,9 +22,7 @@ void setUpEditorTable(
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
-    QPalette silver = table->palette();
-    silver.setColor(QPalette::Base, QColor(192, 192, 192));
-    table->setPalette(silver);
+    setFixedBase(table, QColor(192, 192, 192));
     table->setItemDelegate(delegate);
     QObject::connect(delegate, &LiveEditDelegate::textEdited, table, changed);
     QObject::connect(table, &QTableWidget::itemChanged, table, [changed](QTableWidgetItem* item) {

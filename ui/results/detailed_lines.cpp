@@ -1,6 +1,7 @@
 #include "ui/results/detailed_lines.h"
 
 #include "ui/common/qt_text.h"
+#include "ui/common/readable_text.h"
 #include "ui/common/window_frame.h"
 
 #include <QHelpEvent>
@@ -117,7 +118,8 @@ void DetailedLines::paintValue(QPainter& painter, int n, bool upper) const {
     const QRect rect = valueRect(n, upper);
     if (l.kind == kestrova::DetailKind::ConstraintRule) {
         painter.setFont(valueFont_);
-        painter.setPen(l.met ? gauge_colors::feasible : gauge_colors::broken);
+        painter.setPen(readableOn(l.met ? gauge_colors::feasible : gauge_colors::broken,
+                                  palette().color(QPalette::Window)));
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, statusText(n, upper));
         return;
     }
@@ -126,7 +128,7 @@ void DetailedLines::paintValue(QPainter& painter, int n, bool upper) const {
 
 void DetailedLines::paintLine(QPainter& painter, int n) const {
     painter.setFont(nameFont_);
-    painter.setPen(Qt::black);
+    painter.setPen(palette().color(QPalette::WindowText));
     // A name longer than its column ends in an ellipsis (its hint shows it whole).
     const QRect names = nameRect(n);
     painter.drawText(names, Qt::AlignLeft | Qt::AlignVCenter,
@@ -134,7 +136,7 @@ void DetailedLines::paintLine(QPainter& painter, int n) const {
     if (paired()) paintValue(painter, n, true);
     paintValue(painter, n, false);
     painter.setFont(valueFont_);
-    painter.setPen(Qt::black);
+    painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(scoreRect(n), Qt::AlignCenter, scoreText(n));
     painter.drawText(weightRect(n), Qt::AlignCenter, weightText(n));
 }

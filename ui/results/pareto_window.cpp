@@ -1,6 +1,7 @@
 #include "ui/results/pareto_window.h"
 
 #include "ui/common/qt_text.h"
+#include "ui/common/readable_text.h"
 #include "ui/common/window_frame.h"
 
 #include <QLabel>
@@ -23,9 +24,7 @@ ParetoWindow::ParetoWindow(Session& session, QWidget* parent) : KestrovaWindow(s
     title->setAlignment(Qt::AlignCenter);
     namesList_ = new QListWidget(this);
     namesList_->setObjectName(QStringLiteral("ListBox1"));
-    QPalette silver = namesList_->palette();
-    silver.setColor(QPalette::Base, gauge_colors::silver);
-    namesList_->setPalette(silver);
+    setFixedBase(namesList_, gauge_colors::silver);
     auto* close = new QPushButton(QStringLiteral("&Закрыть"), this);
     close->setObjectName(QStringLiteral("Button1"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "ui/results/results_rows.h"
 
+#include "ui/common/readable_text.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -100,12 +101,12 @@ void ResultsRows::paintRow(QPainter& painter, int n) const {
         painter.fillRect(highlight, palette().color(QPalette::Highlight));
         painter.setPen(palette().color(QPalette::HighlightedText));
     } else {
-        painter.setPen(Qt::black);
+        painter.setPen(textColourOn(gauge_colors::silver));
     }
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, r.name);
     if (showGauges_) paintGauge(painter, barRect(n), r.gauge);
     painter.setFont(totalFont_);
-    painter.setPen(Qt::black);
+    painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(totalRect(n), Qt::AlignHCenter | Qt::AlignVCenter, r.totalText);
 }
 

@@ -3,6 +3,7 @@
 #include "storage/csv_table.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/readable_text.h"
 #include "ui/common/window_frame.h"
 #include "ui/results/sensitivity_chart.h"
 #include "ui/session/session.h"
@@ -442,9 +443,10 @@ void SensitivityWindow::fillRanking() {
         analysis_.ranking(chartParameter_, trialWeight_);
     const bool resized = rankingTable_->rowCount() != static_cast<int>(trial.size());
     rankingTable_->setRowCount(static_cast<int>(trial.size()));
-    const QColor up(0, 140, 0);
-    const QColor down(200, 0, 0);
-    const QColor normal = palette().color(QPalette::Text);
+    const QColor normal = rankingTable_->palette().color(QPalette::Text);
+    const QColor base = rankingTable_->palette().color(QPalette::Base);
+    const QColor up = readableOn(QColor(0, 140, 0), base);
+    const QColor down = readableOn(QColor(200, 0, 0), base);
     for (std::size_t i = 0; i < trial.size(); ++i) {
         const kestrova::RankedTotal& ranked = trial[i];
         const auto participant = static_cast<std::size_t>(ranked.participant);

@@ -3,6 +3,7 @@
 #include "model/editing/rules_table.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/readable_text.h"
 #include "ui/rules/rule_editor.h"
 #include "ui/session/session.h"
 
@@ -57,9 +58,7 @@ void RulesList::buildRulesTable() {
     rulesTable_->verticalHeader()->hide();
     rulesTable_->verticalHeader()->setDefaultSectionSize(18);
     rulesTable_->setWordWrap(false);
-    QPalette palette = rulesTable_->palette();
-    palette.setColor(QPalette::Base, QColor(192, 192, 192));
-    rulesTable_->setPalette(palette);
+    setFixedBase(rulesTable_, QColor(192, 192, 192));
     connect(rulesTable_, &QTableWidget::cellDoubleClicked, this, &RulesList::changeSelectedRule);
 }
 

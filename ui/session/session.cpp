@@ -6,6 +6,7 @@
 #include "storage/install_config.h"
 #include "ui/session/program_folder.h"
 
+#include <QFile>
 #include <QLocale>
 
 namespace {
@@ -32,6 +33,7 @@ Session::Session(kestrova::FileSystem& fileSystem)
     kestrova::InstallConfig config;
     setupStatus = kestrova::findInstallConfig({}, config);
     if (!setupStatus.ok()) return;
+    configFile = QFile::decodeName(config.path.c_str());
     cryptLib_ = std::make_unique<kestrova::TCryptLib>(config.componentDefaults, fileSystem_);
     setupStatus = cryptLib_->setKey(config.cryptLib1);
     if (!setupStatus.ok()) {

@@ -33,6 +33,7 @@ class Session {
     QString programFolder;       // where Lexicon.res, Options.res, History.res and ~auto.lyr live
     char decimalSeparator = ','; // the user's regional decimal separator for value text
     kestrova::Status setupStatus; // why the program cannot keep its files, when it cannot
+    QString configFile; // the installation configuration in use (kestrova.conf); empty when none
 
     // The container with the installation's key; nullptr while the configuration is missing.
     kestrova::TCryptLib* cryptLib() { return cryptLib_.get(); }

@@ -35,8 +35,7 @@ CategoryPicker::CategoryPicker(Session& session, VerbalValuesWindow& verbal)
     setObjectName(QStringLiteral("Form9"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFixedSize(pickerWidth, pickerHeight);
-    QPalette silver = palette();
-    silver.setColor(QPalette::Base, QColor(192, 192, 192));
+    const QPalette silver = withFixedBase(palette(), QColor(192, 192, 192));
     buildWordsPanel(silver);
     buildCategoriesPanel(silver);
 }

@@ -63,9 +63,7 @@ void PreferencePicker::buildScaleTable() {
     scaleTable_->verticalHeader()->setDefaultSectionSize(rowHeight);
     scaleTable_->verticalHeader()->setFixedWidth(columnWidth);
     scaleTable_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette palette = scaleTable_->palette();
-    palette.setColor(QPalette::Base, QColor(192, 192, 192));
-    scaleTable_->setPalette(palette);
+    setFixedBase(scaleTable_, QColor(192, 192, 192));
     scaleTable_->installEventFilter(this);
     connect(scaleTable_, &QTableWidget::cellDoubleClicked, this, [this] { choosePreference(); });
 }

@@ -4,6 +4,7 @@
 #include "model/evaluation/weights.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/readable_text.h"
 #include "ui/session/session.h"
 #include "ui/weights/preference_picker.h"
 
@@ -60,9 +61,7 @@ void WeightsWindow::buildMatrixTable() {
     matrixTable_->verticalHeader()->setDefaultSectionSize(rowHeight);
     matrixTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     matrixTable_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    QPalette palette = matrixTable_->palette();
-    palette.setColor(QPalette::Base, silver);
-    matrixTable_->setPalette(palette);
+    setFixedBase(matrixTable_, silver);
     matrixTable_->installEventFilter(this);
     connect(matrixTable_, &QTableWidget::currentCellChanged, this,
             [this] { updatePickerTitles(); });
@@ -162,7 +161,9 @@ void WeightsWindow::paintCell(int row, int col) {
     auto* item = new QTableWidgetItem(qtText(session_.task.comparisons.cell(row, col)));
     item->setTextAlignment(Qt::AlignCenter);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setBackground(row >= col ? teal : silver);
+    const QColor background = row >= col ? teal : silver;
+    item->setBackground(background);
+    item->setForeground(textColourOn(background));
     matrixTable_->setItem(row - 1, col - 1, item);
 }
 
