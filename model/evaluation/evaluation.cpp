@@ -30,13 +30,34 @@ class CellMarks final : public RuleOutcomes {
     }
 };
 
-void resetCells(Task& task) {
-    for (crit& c : task.critList)
-        for (alt& a : c.alts) {
-            a.score = 0;
-            a.violated.clear();
-            a.gained.clear();
+void resetCell(alt& a) {
+    a.score = 0;
+    a.violated.clear();
+    a.gained.clear();
+}
+
+// Resets every cell and, when `normalise`, scores the cells of each criterion in the same pass.
+// A criterion that cannot be scored stops the scoring, not the reset: the cells after it are
+// still reset and keep a score of 0.
+Status resetAndNormalise(Task& task, const CellIndex& index, bool normalise) {
+    Status failure = Status::success();
+    for (int position = 0; position < index.criterionCount(); ++position) {
+        const std::vector<alt*>& cells = index.cellsInOrder(position);
+        CriterionScale scale;
+        if (normalise && failure.ok())
+            failure = criterionScale(task, index.criterionAt(position), scale);
+        if (!failure.ok() || scale.kind == CriterionScale::Kind::None) {
+            for (alt* a : cells)
+                resetCell(*a);
+            continue;
         }
+        const long double w = static_cast<long double>(scale.weight);
+        for (alt* a : cells) {
+            resetCell(*a);
+            a->score = scale.score(a->value, w);
+        }
+    }
+    return failure;
 }
 
 // ---------------------------------------------------------------- Pareto set
@@ -52,20 +73,25 @@ struct ValueTable {
     const double* row(std::size_t r) const { return values.data() + r * criteria; }
 };
 
-ValueTable valueTable(Task& task) {
+// Filled criterion by criterion, so that each criterion's cells are reached together.
+ValueTable valueTable(Task& task, const CellIndex& index) {
     ValueTable table;
-    const CellIndex index(task);
-    for (par& p : task.parList)
+    std::vector<int> ids;
+    for (par& p : task.parList) {
         table.alternatives.push_back(&p);
+        ids.push_back(index.alternativeId(p.name));
+    }
+    const std::size_t rows = table.alternatives.size();
     table.criteria = static_cast<std::size_t>(index.criterionCount());
-    table.values.reserve(table.alternatives.size() * table.criteria);
-    for (const par* p : table.alternatives) {
-        const int id = index.alternativeId(p->name);
-        for (int position = 0; position < index.criterionCount(); ++position) {
-            const crit& c = index.criterionAt(position);
-            const alt* cell = index.cell(position, id);
+    table.values.resize(rows * table.criteria);
+    for (int position = 0; position < index.criterionCount(); ++position) {
+        const crit& c = index.criterionAt(position);
+        const bool largerIsBetter = c.best > c.worst;
+        for (std::size_t r = 0; r < rows; ++r) {
+            const alt* cell = index.cell(position, ids[r]);
             const double value = cell ? cell->value : std::numeric_limits<double>::quiet_NaN();
-            table.values.push_back(c.best > c.worst ? value : -value);
+            table.values[r * table.criteria + static_cast<std::size_t>(position)] =
+                largerIsBetter ? value : -value;
         }
     }
     return table;
@@ -139,9 +165,8 @@ Status checkRules(Task& task) {
 }
 
 Status checkRules(Task& task, const CellIndex& index) {
-    resetCells(task);
-    if (task.byCriteria)
-        if (Status status = normaliseAll(task); !status.ok()) return status;
+    if (Status status = resetAndNormalise(task, index, task.byCriteria); !status.ok())
+        return status;
     if (!task.byRules) return Status::success();
     CellMarks marks;
     walkRuleOutcomes(task.ruleList, index, marks);
@@ -178,17 +203,25 @@ Status checkCompleteness(const Task& task) {
     return Status::success();
 }
 
-void buildParetoSet(Task& task, bool paretoOn) {
+namespace {
+
+void buildParetoSet(Task& task, bool paretoOn, const CellIndex* index) {
     task.parList.clear();
     if (!task.critList.empty())
         for (const alt& cell : task.critList.front().alts)
             task.parList.push_front({cell.name, true});
     if (!paretoOn) return;
-    const ValueTable table = valueTable(task);
+    const ValueTable table = index ? valueTable(task, *index) : valueTable(task, CellIndex(task));
     const std::size_t count = table.alternatives.size();
     for (std::size_t p = 0; p < count; ++p)
         for (std::size_t q = p + 1; q < count && table.alternatives[p]->optimal; ++q)
             if (table.alternatives[q]->optimal) dominanceTest(table, p, q);
+}
+
+} // namespace
+
+void buildParetoSet(Task& task, bool paretoOn) {
+    buildParetoSet(task, paretoOn, nullptr);
 }
 
 std::vector<std::string> optimalNames(const Task& task) {
@@ -208,15 +241,21 @@ Status aggregateAndRank(Task& task, const CellIndex& index) {
     task.resList.clear();
     for (const par& p : task.parList)
         if (p.optimal) task.resList.push_front({true, p.name, 0});
+    std::vector<res*> results;
+    std::vector<int> ids;
     for (res& r : task.resList) {
-        const int id = index.alternativeId(r.name);
-        for (int position = 0; position < index.criterionCount(); ++position) {
-            const alt* cell = index.cell(position, id);
-            if (!cell) continue; // the completeness check keeps this from happening
-            if (!cell->violated.empty()) r.feasible = false;
-            r.total = addToScore(r.total, cell->score);
-        }
+        results.push_back(&r);
+        ids.push_back(index.alternativeId(r.name));
     }
+    // Criterion by criterion, so that each criterion's cells are reached together; every total
+    // still adds its parts in the order of the criteria.
+    for (int position = 0; position < index.criterionCount(); ++position)
+        for (std::size_t k = 0; k < results.size(); ++k) {
+            const alt* cell = index.cell(position, ids[k]);
+            if (!cell) continue; // the completeness check keeps this from happening
+            if (!cell->violated.empty()) results[k]->feasible = false;
+            results[k]->total = addToScore(results[k]->total, cell->score);
+        }
     rankByTotal(task.resList);
     return Status::success();
 }
@@ -248,8 +287,10 @@ ResultsView makeResultsView(const Task& task) {
 
 Status runEvaluation(Task& task, bool paretoOn, ResultsView& view) {
     if (Status status = checkCompleteness(task); !status.ok()) return status;
-    buildParetoSet(task, paretoOn);
-    if (Status status = aggregateAndRank(task); !status.ok()) return status;
+    // One index serves the Pareto set and the aggregation: neither changes the criteria's lists.
+    const CellIndex index(task);
+    buildParetoSet(task, paretoOn, &index);
+    if (Status status = aggregateAndRank(task, index); !status.ok()) return status;
     view = makeResultsView(task);
     return Status::success();
 }
