@@ -1,8 +1,8 @@
 // The bytes that independent checks compare, pinned on varied inputs and on the largest task
-// (255 alternatives by 255 criteria by 255 rules): the LZH stream, the results CSV, the
-// evaluation's ranking and the report. Each is held as its length and a 64-bit FNV-1a checksum
-// taken from the coder and the evaluation as they were before they were made faster; a faster
-// one must give the very same bytes.
+// (255 alternatives by 255 criteria by 255 rules): the LZH stream, the value table and the
+// results as CSV, the evaluation's ranking and the report. Each is held as its length and a 64-bit
+// FNV-1a checksum taken from the coder and the evaluation as they were before they were made
+// faster; a faster one must give the very same bytes.
 
 #include "largest_task.h"
 
@@ -122,6 +122,13 @@ TEST(PinnedBytes, LargestTaskTextIsTheOneTheseFingerprintsWereTakenOnAndReadsBac
         text = WriteTaskText(task, ',');
     }
     EXPECT_EQ(fingerprint(text), fingerprint(largestText()));
+}
+
+TEST(PinnedBytes, LargestTaskValueTableExportsAsBefore) {
+    EXPECT_EQ(fingerprint(exportValueTable(largest(), ',')),
+              (Fingerprint{626427, 0x4f93ebc79e5c553fULL}));
+    EXPECT_EQ(fingerprint(exportValueTable(largest(), '.')),
+              (Fingerprint{626427, 0xa2f6530ce260b4a3ULL}));
 }
 
 TEST(PinnedBytes, LargestTaskEvaluatesReportsAndExportsAsBefore) {
