@@ -24,6 +24,8 @@ class CellIndex {
     // Position of the first criterion named `name`, or -1.
     int criterionPosition(std::string_view name) const;
 
+    // Ids run from 0 to one below this count.
+    int alternativeIdCount() const { return idCount_; }
     // Id of an alternative name, or -1 when no cell carries it.
     int alternativeId(std::string_view name) const;
     // The first cell of alternative `id` under the criterion at `position`, or nullptr.

@@ -73,8 +73,10 @@ struct ValueTable {
     const double* row(std::size_t r) const { return values.data() + r * criteria; }
 };
 
-// Filled criterion by criterion, so that each criterion's cells are reached together.
+// Filled criterion by criterion: each criterion's values are taken from its cells in list order
+// (where they lie together), by alternative id, and then set out by row.
 ValueTable valueTable(Task& task, const CellIndex& index) {
+    constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
     ValueTable table;
     std::vector<int> ids;
     for (par& p : task.parList) {
@@ -84,14 +86,20 @@ ValueTable valueTable(Task& task, const CellIndex& index) {
     const std::size_t rows = table.alternatives.size();
     table.criteria = static_cast<std::size_t>(index.criterionCount());
     table.values.resize(rows * table.criteria);
+    std::vector<double> byId(static_cast<std::size_t>(index.alternativeIdCount()));
     for (int position = 0; position < index.criterionCount(); ++position) {
         const crit& c = index.criterionAt(position);
-        const bool largerIsBetter = c.best > c.worst;
+        const double orientation = c.best > c.worst ? 1 : -1;
+        std::fill(byId.begin(), byId.end(), noValue);
+        const std::vector<alt*>& cells = index.cellsInOrder(position);
+        const std::vector<int>& cellIds = index.cellIds(position);
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            if (index.cell(position, cellIds[k]) == cells[k])
+                byId[static_cast<std::size_t>(cellIds[k])] = cells[k]->value;
         for (std::size_t r = 0; r < rows; ++r) {
-            const alt* cell = index.cell(position, ids[r]);
-            const double value = cell ? cell->value : std::numeric_limits<double>::quiet_NaN();
+            const double value = ids[r] < 0 ? noValue : byId[static_cast<std::size_t>(ids[r])];
             table.values[r * table.criteria + static_cast<std::size_t>(position)] =
-                largerIsBetter ? value : -value;
+                orientation > 0 ? value : -value;
         }
     }
     return table;
