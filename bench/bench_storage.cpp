@@ -154,19 +154,16 @@ const std::string& largestTaskText() {
     return text;
 }
 
-void BM_LzhCompressLargestTask(benchmark::State& state) {
-    const std::string& text = largestTaskText();
-    std::string stream;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(stream = lzhCompress(text));
-    report(state, text, stream.size());
+std::string lzhOf(const std::string& text) {
+    return lzhCompress(text);
 }
 
-void BM_ZlibDeflate6LargestTask(benchmark::State& state) {
+template <std::string (*compress)(const std::string&)>
+void BM_CompressLargestTask(benchmark::State& state) {
     const std::string& text = largestTaskText();
     std::string stream;
     for (auto _ : state)
-        benchmark::DoNotOptimize(stream = zlibDeflate(text));
+        benchmark::DoNotOptimize(stream = compress(text));
     report(state, text, stream.size());
 }
 
@@ -201,11 +198,13 @@ void BM_Unseal(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_LzhCompressLargestTask)
+BENCHMARK(BM_CompressLargestTask<lzhOf>)
+    ->Name("BM_LzhCompressLargestTask")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ZlibDeflate6LargestTask)
+BENCHMARK(BM_CompressLargestTask<zlibDeflate>)
+    ->Name("BM_ZlibDeflate6LargestTask")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -5,6 +5,7 @@
 // faster; a faster one must give the very same bytes.
 
 #include "largest_task.h"
+#include "lzh_inputs.h"
 
 #include "model/evaluation/evaluation.h"
 #include "report/report.h"
@@ -61,19 +62,6 @@ std::string runs(std::size_t n, unsigned seed) {
     return s;
 }
 
-// Ascending counters: every new string sorts after the others, so the walks grow long and the
-// new nodes are lifted to the top of their trees.
-std::string counters(std::size_t n) {
-    std::string s;
-    char text[16];
-    for (int i = 0; s.size() < n; ++i) {
-        std::snprintf(text, sizeof text, "k%07d;", i);
-        s += text;
-    }
-    s.resize(n);
-    return s;
-}
-
 const Task& largest() {
     static const Task task = bench::largestTask();
     return task;
@@ -102,7 +90,7 @@ TEST(PinnedBytes, LzhStreamsAreTheOnesTheCoderHasAlwaysWritten) {
         {"four symbols", randomBytes(300000, 12, 4), {107968, 0x73e0ce258e4d9328ULL}},
         {"two symbols", randomBytes(200000, 13, 2), {34652, 0x7276eb917cb38e87ULL}},
         {"runs", runs(400000, 14), {48189, 0xa45b793f0236ea71ULL}},
-        {"counters", counters(500000), {179855, 0x57f6238d99fc1a8dULL}},
+        {"counters", kestrova::testing::ascendingCounters(500000), {202234, 0x7916f183e32dc0daULL}},
         {"the largest task's text", largestText(), {405651, 0xae6d95ff0f8a9902ULL}},
     };
     for (const StreamCase& c : cases) {
