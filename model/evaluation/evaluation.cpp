@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -17,17 +18,55 @@ namespace {
 
 // ---------------------------------------------------------------- rule check
 
+// The score and the broken mark of the first cell of every alternative under every criterion
+// (the cell the totals take), kept as the rule check writes them into the cells, so that adding
+// up the totals need not reach the cells again.
+class FirstCells {
+  public:
+    explicit FirstCells(const CellIndex& index)
+        : index_(index), ids_(static_cast<std::size_t>(index.alternativeIdCount())),
+          scores_(static_cast<std::size_t>(index.criterionCount()) * ids_, 0),
+          broken_(scores_.size(), 0) {}
+
+    // Notes the cell's score when it is the first cell of alternative `id` at `position`.
+    void scored(const alt& cell, int position, int id) {
+        if (index_.cell(position, id) == &cell) scores_[at(position, id)] = cell.score;
+    }
+    void broken(const alt& cell, int position, int id) {
+        if (index_.cell(position, id) == &cell) broken_[at(position, id)] = 1;
+    }
+    double score(int position, int id) const { return scores_[at(position, id)]; }
+    bool isBroken(int position, int id) const { return broken_[at(position, id)] != 0; }
+
+  private:
+    std::size_t at(int position, int id) const {
+        return static_cast<std::size_t>(position) * ids_ + static_cast<std::size_t>(id);
+    }
+
+    const CellIndex& index_;
+    std::size_t ids_;
+    std::vector<double> scores_;
+    std::vector<std::uint8_t> broken_;
+};
+
 // Applies the rule check's outcomes to the cells: a credit adds the rule's weight and names
 // the rule in `gained`; a broken constraint names it in `violated`.
 class CellMarks final : public RuleOutcomes {
   public:
-    void gain(alt& cell, int, int, const Rule& rule, int) override {
+    explicit CellMarks(FirstCells* first) : first_(first) {}
+
+    void gain(alt& cell, int position, int id, const Rule& rule, int) override {
         cell.score = addToScore(cell.score, rule.weight);
         cell.gained.push_front({rule.name});
+        if (first_) first_->scored(cell, position, id);
     }
-    void broken(alt& cell, int, int, const Rule& rule, int) override {
+    void broken(alt& cell, int position, int id, const Rule& rule, int) override {
         cell.violated.push_front({rule.name});
+        if (first_) first_->broken(cell, position, id);
     }
+
+  private:
+    FirstCells* first_;
 };
 
 void resetCell(alt& a) {
@@ -39,7 +78,7 @@ void resetCell(alt& a) {
 // Resets every cell and, when `normalise`, scores the cells of each criterion in the same pass.
 // A criterion that cannot be scored stops the scoring, not the reset: the cells after it are
 // still reset and keep a score of 0.
-Status resetAndNormalise(Task& task, const CellIndex& index, bool normalise) {
+Status resetAndNormalise(Task& task, const CellIndex& index, bool normalise, FirstCells* first) {
     Status failure = Status::success();
     for (int position = 0; position < index.criterionCount(); ++position) {
         const std::vector<alt*>& cells = index.cellsInOrder(position);
@@ -52,12 +91,24 @@ Status resetAndNormalise(Task& task, const CellIndex& index, bool normalise) {
             continue;
         }
         const long double w = static_cast<long double>(scale.weight);
-        for (alt* a : cells) {
-            resetCell(*a);
-            a->score = scale.score(a->value, w);
+        const std::vector<int>& ids = index.cellIds(position);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            resetCell(*cells[k]);
+            cells[k]->score = scale.score(cells[k]->value, w);
+            if (first) first->scored(*cells[k], position, ids[k]);
         }
     }
     return failure;
+}
+
+// The rule check, noting the first cells' scores and marks in `first` when it is given.
+Status checkRules(Task& task, const CellIndex& index, FirstCells* first) {
+    if (Status status = resetAndNormalise(task, index, task.byCriteria, first); !status.ok())
+        return status;
+    if (!task.byRules) return Status::success();
+    CellMarks marks(first);
+    walkRuleOutcomes(task.ruleList, index, marks);
+    return Status::success();
 }
 
 // ---------------------------------------------------------------- Pareto set
@@ -173,12 +224,7 @@ Status checkRules(Task& task) {
 }
 
 Status checkRules(Task& task, const CellIndex& index) {
-    if (Status status = resetAndNormalise(task, index, task.byCriteria); !status.ok())
-        return status;
-    if (!task.byRules) return Status::success();
-    CellMarks marks;
-    walkRuleOutcomes(task.ruleList, index, marks);
-    return Status::success();
+    return checkRules(task, index, nullptr);
 }
 
 Status checkCompleteness(const Task& task) {
@@ -245,7 +291,8 @@ Status aggregateAndRank(Task& task) {
 }
 
 Status aggregateAndRank(Task& task, const CellIndex& index) {
-    if (Status status = checkRules(task, index); !status.ok()) return status;
+    FirstCells first(index);
+    if (Status status = checkRules(task, index, &first); !status.ok()) return status;
     task.resList.clear();
     for (const par& p : task.parList)
         if (p.optimal) task.resList.push_front({true, p.name, 0});
@@ -259,10 +306,9 @@ Status aggregateAndRank(Task& task, const CellIndex& index) {
     // still adds its parts in the order of the criteria.
     for (int position = 0; position < index.criterionCount(); ++position)
         for (std::size_t k = 0; k < results.size(); ++k) {
-            const alt* cell = index.cell(position, ids[k]);
-            if (!cell) continue; // the completeness check keeps this from happening
-            if (!cell->violated.empty()) results[k]->feasible = false;
-            results[k]->total = addToScore(results[k]->total, cell->score);
+            if (!index.cell(position, ids[k])) continue; // completeness keeps this from happening
+            if (first.isBroken(position, ids[k])) results[k]->feasible = false;
+            results[k]->total = addToScore(results[k]->total, first.score(position, ids[k]));
         }
     rankByTotal(task.resList);
     return Status::success();
