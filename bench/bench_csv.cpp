@@ -1,9 +1,11 @@
 // CSV export and import of the largest task (255 alternatives by 255 criteria of all three
 // types): the value table written as the export command writes it, read back into a new task,
-// and the results of its evaluation by criteria and rules (255 rule columns) written out.
+// and the results of its evaluation by criteria and rules (255 rule columns) written out, beside
+// its anchor in the same run: the report of that evaluation (about 198,000 lines).
 
 #include "largest_task.h"
 #include "model/evaluation/evaluation.h"
+#include "report/report.h"
 #include "storage/csv_table.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +48,19 @@ void BM_ResultsLargestTask(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ResultsLargestTask)->Unit(benchmark::kMillisecond);
+
+void BM_ReportLargestTask(benchmark::State& state) {
+    Task task = bench::largestTask();
+    ResultsView view;
+    if (!runEvaluation(task, false, view).ok()) state.SkipWithError("the evaluation failed");
+    const ReportOptions options;
+    std::string text;
+    for (auto _ : state) {
+        if (!buildReport(task, options, text).ok()) state.SkipWithError("the report failed");
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_ReportLargestTask)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

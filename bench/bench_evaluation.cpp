@@ -1,7 +1,9 @@
 // Speed of the heaviest task the editors allow: 255 alternatives, 255 criteria of all three
 // types, 255 rules of every kind and a full 256 x 256 comparison matrix. Measured: reading the
 // task text, the evaluation by criteria and rules with the Pareto set, and the full report.
-// Goal: each well under 20 ms in a Release build.
+// Reading and evaluating are also measured at 32, 64, 128 and 255 alternatives, each beside
+// its anchor in the same run: for reading, the floor of finding every line of the text and
+// parsing every number in it; for the evaluation, one multiply-add per cell.
 
 #include "largest_task.h"
 
@@ -14,6 +16,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
+#include <map>
+#include <string_view>
+#include <vector>
 
 using namespace kestrova;
 
@@ -67,8 +73,91 @@ void BM_ReportWithEverySection(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
 }
 
+const Task& taskWith(int alternatives) {
+    static std::map<int, Task> tasks;
+    auto [it, added] = tasks.try_emplace(alternatives);
+    if (added) it->second = bench::largestTaskWith(alternatives);
+    return it->second;
+}
+
+void growthArguments(benchmark::internal::Benchmark* b) {
+    for (int alternatives : {32, 64, 128, 255})
+        b->Arg(alternatives);
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+void BM_ReadTaskTextGrowth(benchmark::State& state) {
+    const std::string text = WriteTaskText(taskWith(static_cast<int>(state.range(0))), separator);
+    Dictionary dictionary = builtInDictionary();
+    sortDictionary(dictionary);
+    for (auto _ : state) {
+        Task task;
+        task.ctList = dictionary;
+        if (!ReadTaskText(text, task).ok()) state.SkipWithError("the task text did not read");
+        benchmark::DoNotOptimize(task);
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+// The anchor of reading: every line found and every line that is a number parsed (the decimal
+// comma read as a point), nothing kept.
+void BM_SplitAndParseFloor(benchmark::State& state) {
+    const std::string text = WriteTaskText(taskWith(static_cast<int>(state.range(0))), separator);
+    for (auto _ : state) {
+        double sum = 0;
+        std::size_t lines = 0;
+        for (std::size_t pos = 0; pos < text.size(); ++lines) {
+            const std::size_t end = std::min(text.find('\r', pos), text.size());
+            char number[64];
+            const std::size_t length = std::min<std::size_t>(end - pos, sizeof number);
+            std::replace_copy(text.data() + pos, text.data() + pos + length, number, ',', '.');
+            double value = 0;
+            if (std::from_chars(number, number + length, value).ec == std::errc()) sum += value;
+            pos = end + 2;
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+void BM_EvaluateGrowth(benchmark::State& state) {
+    Task task = taskWith(static_cast<int>(state.range(0)));
+    ResultsView view;
+    for (auto _ : state) {
+        if (!runEvaluation(task, true, view).ok()) state.SkipWithError("the evaluation failed");
+        benchmark::DoNotOptimize(view);
+    }
+}
+
+// The anchor of the evaluation: one multiply-add per cell of the task (255 x 255 at most).
+void BM_MultiplyAddPerCell(benchmark::State& state) {
+    const std::size_t alternatives = static_cast<std::size_t>(state.range(0));
+    const std::size_t criteria = maxCriteria;
+    std::vector<double> values(alternatives * criteria);
+    std::vector<double> weights(criteria);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<double>(i % 1000) * 0.25;
+    for (std::size_t c = 0; c < criteria; ++c)
+        weights[c] = static_cast<double>(c % 100);
+    std::vector<double> totals(alternatives);
+    for (auto _ : state) {
+        for (std::size_t a = 0; a < alternatives; ++a) {
+            double total = 0;
+            for (std::size_t c = 0; c < criteria; ++c)
+                total += values[a * criteria + c] * weights[c];
+            totals[a] = total;
+        }
+        benchmark::DoNotOptimize(totals.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadTaskTextGrowth)->Apply(growthArguments);
+BENCHMARK(BM_SplitAndParseFloor)->Apply(growthArguments);
+BENCHMARK(BM_EvaluateGrowth)->Apply(growthArguments);
+BENCHMARK(BM_MultiplyAddPerCell)->Apply(growthArguments);
 BENCHMARK(BM_ReadTaskText)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)

@@ -2,6 +2,8 @@
 // criteria, about 2.3 MB): LZH against zlib level 6 on the same texts, and sealing and
 // unsealing a task of about 1 MB through the container.
 
+#include "largest_task.h"
+
 #include "model/base/codepage.h"
 #include "model/base/task.h"
 #include "storage/crypt_lib.h"
@@ -146,6 +148,25 @@ void BM_ZlibInflate(benchmark::State& state) {
     report(state, text, stream.size());
 }
 
+// The text of the largest task (255 x 255 x 255, about 1.8 MB), LZH beside zlib level 6.
+const std::string& largestTaskText() {
+    static const std::string text = WriteTaskText(bench::largestTask(), ',');
+    return text;
+}
+
+std::string lzhOf(const std::string& text) {
+    return lzhCompress(text);
+}
+
+template <std::string (*compress)(const std::string&)>
+void BM_CompressLargestTask(benchmark::State& state) {
+    const std::string& text = largestTaskText();
+    std::string stream;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stream = compress(text));
+    report(state, text, stream.size());
+}
+
 const CryptKey benchKey{"benchKey", 20240601, -77777};
 constexpr std::int64_t sealedTaskSize = 1 << 20;
 
@@ -177,6 +198,16 @@ void BM_Unseal(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_CompressLargestTask<lzhOf>)
+    ->Name("BM_LzhCompressLargestTask")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CompressLargestTask<zlibDeflate>)
+    ->Name("BM_ZlibDeflate6LargestTask")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_LzhCompress)->Apply(sizeArguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflate6)->Apply(sizeArguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzhDecompress)->Apply(sizeArguments)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <set>
+#include <string>
 
 namespace kestrova::bench {
 
@@ -161,6 +163,17 @@ Task largestTask() {
     compareCriteria(task);
     addRules(task, random);
     setEvaluationMode(task, EvaluationMode::Both);
+    return task;
+}
+
+Task largestTaskWith(int alternatives) {
+    Task task = largestTask();
+    task.alternatives.setRowCount(alternatives);
+    std::set<std::string> kept;
+    for (int a = 0; a < alternatives; ++a)
+        kept.insert(task.alternatives.cell(a, 0));
+    for (crit& c : task.critList)
+        c.alts.remove_if([&](const alt& cell) { return !kept.contains(cell.name); });
     return task;
 }
 

@@ -9,4 +9,8 @@ namespace kestrova::bench {
 
 Task largestTask();
 
+// The largest task cut down to its first `alternatives` alternatives (rows and cells), for
+// measuring how the work grows with their number.
+Task largestTaskWith(int alternatives);
+
 } // namespace kestrova::bench

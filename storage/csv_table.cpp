@@ -11,10 +11,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace kestrova {
 
@@ -573,36 +577,55 @@ bool needsTextMark(std::string_view text) {
            !parseNumber(text).has_value();
 }
 
-std::string quotedIfNeeded(std::string_view text, char fieldSeparator) {
-    const bool needs = text.find_first_of(std::string{'"', '\r', '\n', fieldSeparator}) !=
-                           std::string_view::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!needs) return std::string(text);
-    std::string out = "\"";
+// Appends `text` as a cell, quoted when it needs it.
+void appendQuotedIfNeeded(std::string& out, std::string_view text, char fieldSeparator) {
+    const bool needs =
+        std::any_of(
+            text.begin(), text.end(),
+            [&](char c) { return c == '"' || c == '\r' || c == '\n' || c == fieldSeparator; }) ||
+        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!needs) {
+        out.append(text);
+        return;
+    }
+    out += '"';
     for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
     out += '"';
-    return out;
+}
+
+// Appends `text` as a cell of the export dialect (see csvCell).
+void appendCell(std::string& out, std::string_view text, char fieldSeparator) {
+    if (needsTextMark(text))
+        appendQuotedIfNeeded(out, textMark + std::string(text), fieldSeparator);
+    else
+        appendQuotedIfNeeded(out, text, fieldSeparator);
 }
 
 } // namespace
 
 std::string csvCell(std::string_view text, char fieldSeparator) {
-    if (needsTextMark(text)) return quotedIfNeeded(textMark + std::string(text), fieldSeparator);
-    return quotedIfNeeded(text, fieldSeparator);
+    std::string out;
+    appendCell(out, text, fieldSeparator);
+    return out;
 }
 
 namespace {
 
-// Collects Windows-1251 cells into one CSV text and converts it to UTF-8 with a BOM.
+// Collects Windows-1251 cells into one CSV text, each appended in place, and converts the whole
+// text to UTF-8 with a BOM at the end.
 class CsvWriter {
   public:
     void cell(std::string_view text) {
-        if (!first_) text_ += ';';
-        first_ = false;
-        text_ += csvCell(text);
+        separate();
+        appendCell(text_, text, ';');
+    }
+    // A cell whose text is known to need neither a mark nor quotes.
+    void plainCell(std::string_view text) {
+        separate();
+        text_.append(text);
     }
     void endRow() {
         text_ += "\r\n";
@@ -611,24 +634,23 @@ class CsvWriter {
     std::string bytes() const { return std::string(utf8Bom) + toUtf8(text_); }
 
   private:
+    void separate() {
+        if (!first_) text_ += ';';
+        first_ = false;
+    }
+
     std::string text_;
     bool first_ = true;
 };
 
-// A criterion of the criteria table with its record, its cells found by alternative name (the
-// first cell of a name, as a walk from the front finds it) and, for a verbal one, its category.
+// A criterion of the criteria table with its record and, for a verbal one, its category.
 struct NamedCriterion {
     std::string name;
     char type = 0;
     std::string weight;
     const crit* record = nullptr;
     const ct* category = nullptr;
-    std::unordered_map<std::string_view, const alt*> cells;
 
-    const alt* cell(const std::string& alternative) const {
-        const auto found = cells.find(alternative);
-        return found == cells.end() ? nullptr : found->second;
-    }
     // The first word of the category with that weight, as the value windows show it.
     std::string word(double value) const {
         if (category)
@@ -649,13 +671,76 @@ std::vector<NamedCriterion> criteriaOf(const Task& task) {
         c.type = type.empty() ? typeNumeric : type[0];
         c.weight = task.criteria.cell(r, critWeightCol);
         c.record = findCriterion(task, name);
-        if (!c.record) continue;
-        c.category = findCategory(task, c.record->category);
-        for (const alt& cell : c.record->alts)
-            c.cells.emplace(cell.name, &cell);
+        if (c.record) c.category = findCategory(task, c.record->category);
     }
     return out;
 }
+
+// The cells of the exported criteria under the exported rows, reached by index: under each
+// criterion, the first cell named as the row (as a walk from the front finds it). Rows of the
+// same name share one name id. Cells usually run in the same order under every criterion, so a
+// cell named as the cell at the same place of the previous criterion takes its id unhashed.
+class CellsByRow {
+  public:
+    CellsByRow(const std::vector<NamedCriterion>& criteria,
+               const std::vector<std::string_view>& rowNames) {
+        for (std::string_view name : rowNames)
+            rowIds_.push_back(ids_.try_emplace(name, static_cast<int>(ids_.size())).first->second);
+        std::vector<std::string_view> previousNames;
+        std::vector<int> previousIds;
+        for (const NamedCriterion& c : criteria) {
+            std::vector<const alt*>& byId = cells_.emplace_back(ids_.size(), nullptr);
+            std::vector<std::pair<const alt*, int>>& inOrder = cellsInOrder_.emplace_back();
+            if (!c.record) continue;
+            std::vector<std::string_view> names;
+            std::vector<int> idsHere;
+            for (const alt& cell : c.record->alts) {
+                const std::size_t k = names.size();
+                const bool samePlace = k < previousNames.size() && previousNames[k] == cell.name;
+                const int id = samePlace ? previousIds[k] : idOf(cell.name);
+                names.push_back(cell.name);
+                idsHere.push_back(id);
+                inOrder.emplace_back(&cell, id);
+                if (id >= 0 && !byId[static_cast<std::size_t>(id)])
+                    byId[static_cast<std::size_t>(id)] = &cell;
+            }
+            previousNames = std::move(names);
+            previousIds = std::move(idsHere);
+        }
+    }
+
+    int nameCount() const { return static_cast<int>(ids_.size()); }
+    // A field of every cell, gathered criterion by criterion (where each criterion's cells lie
+    // together) into a table by criterion and name id; NaN where there is no cell.
+    template <typename Field> std::vector<double> gather(Field field) const {
+        const std::size_t names = ids_.size();
+        std::vector<double> table(cells_.size() * names, std::numeric_limits<double>::quiet_NaN());
+        for (std::size_t c = 0; c < cells_.size(); ++c)
+            for (const auto& [cell, id] : cellsInOrder_[c])
+                if (id >= 0 && cells_[c][static_cast<std::size_t>(id)] == cell)
+                    table[c * names + static_cast<std::size_t>(id)] = field(*cell);
+        return table;
+    }
+    int rowId(std::size_t row) const { return rowIds_[row]; }
+    const alt* cell(std::size_t criterion, std::size_t row) const {
+        return cells_[criterion][static_cast<std::size_t>(rowIds_[row])];
+    }
+    // Every cell of the criterion with the name id of its row (-1 when no row has its name).
+    const std::vector<std::pair<const alt*, int>>& cellsInOrder(std::size_t criterion) const {
+        return cellsInOrder_[criterion];
+    }
+
+  private:
+    int idOf(std::string_view name) const {
+        const auto found = ids_.find(name);
+        return found == ids_.end() ? -1 : found->second;
+    }
+
+    std::unordered_map<std::string_view, int> ids_;
+    std::vector<int> rowIds_;
+    std::vector<std::vector<const alt*>> cells_;
+    std::vector<std::vector<std::pair<const alt*, int>>> cellsInOrder_;
+};
 
 } // namespace
 
@@ -698,18 +783,25 @@ std::string exportValueTable(const Task& task, char decimalSeparator) {
             out.cell(c.type == typeVerbal && c.record ? c.record->category : std::string());
         out.endRow();
     }
-    for (int r = 0; r < task.alternatives.rowCount(); ++r) {
-        const std::string& name = task.alternatives.cell(r, 0);
-        if (name.empty()) continue;
-        out.cell(name);
-        for (const auto& c : criteria) {
-            const alt* cell = c.cell(name);
-            if (!cell || cell->value == -1) {
+    std::vector<std::string_view> rows;
+    for (int r = 0; r < task.alternatives.rowCount(); ++r)
+        if (!task.alternatives.cell(r, 0).empty()) rows.push_back(task.alternatives.cell(r, 0));
+    const CellsByRow cells(criteria, rows);
+    const std::vector<double> values = cells.gather([](const alt& cell) { return cell.value; });
+    const std::size_t names = static_cast<std::size_t>(cells.nameCount());
+    std::string text;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        out.cell(rows[row]);
+        for (std::size_t c = 0; c < criteria.size(); ++c) {
+            const double value = values[c * names + static_cast<std::size_t>(cells.rowId(row))];
+            if (!cells.cell(c, row) || value == -1) {
                 out.cell("");
-            } else if (c.type == typeVerbal) {
-                out.cell(c.word(cell->value));
+            } else if (criteria[c].type == typeVerbal) {
+                out.cell(criteria[c].word(value));
             } else {
-                out.cell(valueText(cell->value, decimalSeparator));
+                text.clear();
+                appendValueText(text, value, decimalSeparator);
+                out.cell(text);
             }
         }
         out.endRow();
@@ -717,65 +809,111 @@ std::string exportValueTable(const Task& task, char decimalSeparator) {
     return out.bytes();
 }
 
-std::string exportResults(const Task& task, char decimalSeparator) {
-    const std::vector<NamedCriterion> criteria = criteriaOf(task);
-    std::vector<const Rule*> rules;
-    if (task.byRules) {
+namespace {
+
+// The rule columns of the results: the rules of the rules table in its order, each with its
+// cell texts converted once, and the rule marks of every row's name under them.
+struct RuleColumns {
+    struct Column {
+        const Rule* rule;
+        int nameSlot; // columns of one rule name share its marks
+        std::string whenGained;
+        std::string otherwise;
+    };
+    std::vector<Column> columns;
+    int nameSlots = 0;
+    std::vector<std::uint8_t> marks; // per name id, per name slot
+
+    static constexpr std::uint8_t gainedMark = 1;
+    static constexpr std::uint8_t violatedMark = 2;
+
+    RuleColumns(const Task& task, const std::vector<NamedCriterion>& criteria,
+                const CellsByRow& cells) {
+        if (!task.byRules) return;
+        std::unordered_map<std::string_view, int> slots;
+        const std::string satisfied = cp("выполняется");
+        const std::string broken = cp("не выполняется");
         for (int r = 1; r < task.rules.rowCount(); ++r) {
             const std::string& name = task.rules.cell(r, 0);
             if (name.empty()) continue;
-            for (const Rule& rule : task.ruleList)
-                if (rule.name == name) {
-                    rules.push_back(&rule);
-                    break;
-                }
+            for (const Rule& rule : task.ruleList) {
+                if (rule.name != name) continue;
+                const int slot = slots.try_emplace(rule.name, nameSlots).first->second;
+                if (slot == nameSlots) ++nameSlots;
+                const bool constraint = isConstraintRequirement(rule.requirement);
+                columns.push_back({&rule, slot, constraint ? broken : integerText(rule.weight),
+                                   constraint ? satisfied : std::string("0")});
+                break;
+            }
         }
+        if (columns.empty()) return;
+        marks.assign(static_cast<std::size_t>(cells.nameCount() * nameSlots), 0);
+        const auto mark = [&](int id, const std::string& rule, std::uint8_t flag) {
+            const auto slot = slots.find(rule);
+            if (slot != slots.end())
+                marks[static_cast<std::size_t>(id * nameSlots + slot->second)] |= flag;
+        };
+        for (std::size_t c = 0; c < criteria.size(); ++c)
+            for (const auto& [cell, id] : cells.cellsInOrder(c)) {
+                if (id < 0) continue;
+                for (const RCheck& m : cell->gained)
+                    mark(id, m.rule, gainedMark);
+                for (const RCheck& m : cell->violated)
+                    mark(id, m.rule, violatedMark);
+            }
     }
+
+    // The text of `column` for the row of name id `id`: a constraint's "не выполняется" when it
+    // is broken there, a weighted rule's weight when it was gained there.
+    const std::string& text(const Column& column, int id) const {
+        const std::uint8_t flags =
+            marks[static_cast<std::size_t>(id * nameSlots + column.nameSlot)];
+        const bool constraint = isConstraintRequirement(column.rule->requirement);
+        const bool marked = flags & (constraint ? violatedMark : gainedMark);
+        return marked ? column.whenGained : column.otherwise;
+    }
+};
+
+} // namespace
+
+std::string exportResults(const Task& task, char decimalSeparator) {
+    const std::vector<NamedCriterion> criteria = criteriaOf(task);
+    const ResultsView view = makeResultsView(task);
+    std::vector<std::string_view> rows;
+    for (const ResultRow& row : view.rows)
+        rows.push_back(row.name);
+    const CellsByRow cells(criteria, rows);
+    const RuleColumns rules(task, criteria, cells);
     CsvWriter out;
     for (const char* title : {"Место", "Альтернатива", "Оценка", "Допустима"})
         out.cell(cp(title));
     for (const auto& c : criteria)
         out.cell(c.name);
-    for (const Rule* rule : rules)
-        out.cell(rule->name);
+    for (const auto& column : rules.columns)
+        out.cell(column.rule->name);
     out.endRow();
-    // The rule marks of every alternative, over all its cells.
-    constexpr int gainedMark = 1, violatedMark = 2;
-    std::unordered_map<std::string_view, std::unordered_map<std::string_view, int>> marks;
-    if (!rules.empty())
-        for (const crit& c : task.critList)
-            for (const alt& cell : c.alts) {
-                for (const RCheck& mark : cell.gained)
-                    marks[cell.name][mark.rule] |= gainedMark;
-                for (const RCheck& mark : cell.violated)
-                    marks[cell.name][mark.rule] |= violatedMark;
-            }
-    const ResultsView view = makeResultsView(task);
-    for (const ResultRow& row : view.rows) {
+    const std::vector<double> scores = cells.gather([](const alt& cell) { return cell.score; });
+    const std::size_t names = static_cast<std::size_t>(cells.nameCount());
+    const std::string yes = cp("да");
+    const std::string no = cp("нет");
+    std::string text;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const ResultRow& row = view.rows[r];
         out.cell(integerText(row.number));
         out.cell(row.name);
-        std::string total = row.totalText;
-        std::replace(total.begin(), total.end(), '.', decimalSeparator);
-        out.cell(total);
-        out.cell(cp(row.feasible ? "да" : "нет"));
-        for (const auto& c : criteria) {
-            const alt* cell = c.cell(row.name);
-            out.cell(cell ? valueText(cell->score, decimalSeparator) : std::string());
+        text = row.totalText;
+        std::replace(text.begin(), text.end(), '.', decimalSeparator);
+        out.cell(text);
+        out.cell(row.feasible ? yes : no);
+        for (std::size_t c = 0; c < criteria.size(); ++c) {
+            text.clear();
+            if (cells.cell(c, r))
+                appendValueText(text, scores[c * names + static_cast<std::size_t>(cells.rowId(r))],
+                                decimalSeparator);
+            out.cell(text);
         }
-        const auto marksOfRow = marks.find(row.name);
-        for (const Rule* rule : rules) {
-            int flags = 0;
-            if (marksOfRow != marks.end()) {
-                const auto found = marksOfRow->second.find(rule->name);
-                if (found != marksOfRow->second.end()) flags = found->second;
-            }
-            const bool gained = flags & gainedMark;
-            const bool violated = flags & violatedMark;
-            if (isConstraintRequirement(rule->requirement))
-                out.cell(cp(violated ? "не выполняется" : "выполняется"));
-            else
-                out.cell(gained ? integerText(rule->weight) : "0");
-        }
+        for (const auto& column : rules.columns)
+            out.cell(rules.text(column, cells.rowId(r)));
         out.endRow();
     }
     return out.bytes();

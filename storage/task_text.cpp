@@ -104,21 +104,21 @@ constexpr const char* tooManyRules = "больше 255 правил";
 // The most rows one rule takes in the rules table (a production rule).
 constexpr int maxRuleRows = 3;
 
-// Walks the lines of a text, finding each line as it is taken (nothing is held per line). A
-// line ends at CR LF, LF or CR; a line end at the very end of the text adds no empty line.
-// `advance` takes the next line and fails at the end of the text, so a reader can never run
-// past it.
+// Walks the lines of a text, finding each line as it is taken; the current line is a view into
+// the text (nothing is held or copied per line). A line ends at CR LF, LF or CR; a line end at
+// the very end of the text adds no empty line. `advance` takes the next line and fails at the
+// end of the text, so a reader can never run past it.
 class LineReader {
   public:
     explicit LineReader(std::string_view text) : text_(text) {}
 
-    const std::string& current() const { return current_; }
+    std::string_view current() const { return current_; }
     std::size_t lineNumber() const { return taken_; }
 
     bool advance() {
         if (pos_ >= text_.size()) return false;
-        const std::size_t end = std::min(text_.find_first_of("\r\n", pos_), text_.size());
-        current_.assign(text_.substr(pos_, end - pos_));
+        const std::size_t end = lineEnd(pos_);
+        current_ = text_.substr(pos_, end - pos_);
         pos_ = afterLineEnd(end);
         ++taken_;
         return true;
@@ -128,11 +128,22 @@ class LineReader {
     bool hasLinesLeft(long long count) const {
         std::size_t pos = pos_;
         for (; count > 0 && pos < text_.size(); --count)
-            pos = afterLineEnd(std::min(text_.find_first_of("\r\n", pos), text_.size()));
+            pos = afterLineEnd(lineEnd(pos));
         return count <= 0;
     }
 
   private:
+    // Where the line that starts at `pos` ends: its CR or LF, or the end of the text. Lines are
+    // short, so a plain scan beats a search for either of two bytes.
+    std::size_t lineEnd(std::size_t pos) const {
+        const char* const begin = text_.data();
+        const char* const last = begin + text_.size();
+        const char* p = begin + pos;
+        while (p != last && *p != '\r' && *p != '\n')
+            ++p;
+        return static_cast<std::size_t>(p - begin);
+    }
+
     std::size_t afterLineEnd(std::size_t end) const {
         if (end >= text_.size()) return text_.size();
         const bool crlf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
@@ -142,7 +153,7 @@ class LineReader {
     std::string_view text_;
     std::size_t pos_ = 0;
     std::size_t taken_ = 0;
-    std::string current_;
+    std::string_view current_;
 };
 
 class TaskTextReader {
@@ -176,7 +187,7 @@ class TaskTextReader {
 
     void failAt(const char* what) {
         fail(cp("Строка ") + std::to_string(lines_.lineNumber()) + ": " + cp(what) + cp(": «") +
-             lines_.current() + cp("»"));
+             std::string(lines_.current()) + cp("»"));
     }
 
     // Refuses the record that would be the `limit`+1st of its kind, at its first line.
@@ -201,7 +212,7 @@ class TaskTextReader {
     }
 
     std::string text(const std::string& section) {
-        return next(section) ? lines_.current() : std::string();
+        return next(section) ? std::string(lines_.current()) : std::string();
     }
 
     bool isAt(const std::string& line) const { return !failure_ && lines_.current() == line; }
@@ -221,7 +232,7 @@ class TaskTextReader {
         if (!next(endMarker)) return;
         while (!failure_ && lines_.current() != endMarker) {
             if (!withinLimit(row - firstRow, limit.rows, limit.overLimit)) return;
-            grid.setCell(row, 0, lines_.current());
+            grid.setCell(row, 0, std::string(lines_.current()));
             for (int c = 1; c < columns; ++c)
                 grid.setCell(row, c, text(endMarker));
             grid.setRowCount(++row + 1);
@@ -255,7 +266,7 @@ class TaskTextReader {
         if (!next(marker::matrixEnd)) return;
         for (int r = 1; r < n && !failure_; ++r)
             for (int c = 1; c < n && !failure_; ++c) {
-                task_.comparisons.setCell(r, c, lines_.current());
+                task_.comparisons.setCell(r, c, std::string(lines_.current()));
                 next(marker::matrixEnd);
             }
         while (!failure_ && lines_.current() != marker::matrixEnd)
@@ -303,7 +314,7 @@ class TaskTextReader {
     void readCategories() {
         for (int count = 0; !failure_ && lines_.current() != marker::categoriesEnd; ++count) {
             if (!withinLimit(count, maxCriteria, tooManyCategories)) return;
-            ct& category = categoryFor(lines_.current());
+            ct& category = categoryFor(std::string(lines_.current()));
             next(marker::recordEnd);
             while (!failure_ && lines_.current() != marker::recordEnd) {
                 W& word = category.words.emplace_front();

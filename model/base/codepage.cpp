@@ -92,11 +92,40 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
 
 } // namespace
 
+namespace {
+
+// The UTF-8 bytes of every Windows-1251 byte (at most three), worked out once.
+struct Utf8OfByte {
+    char bytes[3];
+    std::uint8_t length;
+};
+
+const std::array<Utf8OfByte, 256>& utf8OfBytes() {
+    static const std::array<Utf8OfByte, 256> table = [] {
+        std::array<Utf8OfByte, 256> t{};
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string bytes;
+            appendUtf8(bytes, codePointOf(static_cast<unsigned char>(byte)));
+            std::copy(bytes.begin(), bytes.end(), t[static_cast<std::size_t>(byte)].bytes);
+            t[static_cast<std::size_t>(byte)].length = static_cast<std::uint8_t>(bytes.size());
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 std::string toUtf8(std::string_view cp1251) {
-    std::string out;
-    out.reserve(cp1251.size() * 2);
-    for (char c : cp1251)
-        appendUtf8(out, codePointOf(static_cast<unsigned char>(c)));
+    const auto& table = utf8OfBytes();
+    std::string out(cp1251.size() * 3, '\0');
+    char* to = out.data();
+    for (char c : cp1251) {
+        const Utf8OfByte& utf8 = table[static_cast<unsigned char>(c)];
+        std::copy(utf8.bytes, utf8.bytes + 3, to); // the bytes after its length are overwritten
+        to += utf8.length;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

@@ -175,10 +175,48 @@ std::string valueText(double value, char separator) {
 // reads back, while a larger double rounds to 15 digits beyond the largest double.
 constexpr double largestValue = 1.79769313486231e308;
 
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common case of value text, an optional "-", digits and at most one separator among them,
+// read in place. The digits as a whole number and the power of ten both fit a double exactly,
+// so their quotient is the correctly rounded value, the same that the full reading gives.
+// nullopt when the text is of any other form or too long for that.
+std::optional<double> plainDecimal(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    int decimals = 0;
+    bool separatorSeen = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (++digitCount > 18) return std::nullopt;
+            digits = digits * 10 + static_cast<unsigned>(c - '0');
+            decimals += separatorSeen;
+        } else if ((c == ',' || c == '.') && !separatorSeen) {
+            separatorSeen = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    constexpr std::uint64_t exactInDouble = std::uint64_t(1) << 53;
+    if (digitCount == 0 || digits > exactInDouble || decimals > 22) return std::nullopt;
+    const double value = static_cast<double>(digits) / exactPowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
+} // namespace
+
 std::optional<double> parseNumber(std::string_view text) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
+    if (const auto plain = plainDecimal(text)) return plain;
     std::string normal(text);
     bool separatorSeen = false;
     for (char& c : normal) {

@@ -24,6 +24,8 @@ class CellIndex {
     // Position of the first criterion named `name`, or -1.
     int criterionPosition(std::string_view name) const;
 
+    // Ids run from 0 to one below this count.
+    int alternativeIdCount() const { return idCount_; }
     // Id of an alternative name, or -1 when no cell carries it.
     int alternativeId(std::string_view name) const;
     // The first cell of alternative `id` under the criterion at `position`, or nullptr.
@@ -34,6 +36,11 @@ class CellIndex {
     // The alternative id of each cell of the criterion at `position`, in list order.
     const std::vector<int>& cellIds(int position) const {
         return cellIds_[static_cast<std::size_t>(position)];
+    }
+    // The cells of the criterion at `position`, in list order. Going through these rather than
+    // the list lets the cells be reached without waiting on each link in turn.
+    const std::vector<alt*>& cellsInOrder(int position) const {
+        return cellsInOrder_[static_cast<std::size_t>(position)];
     }
 
     alt* cell(std::string_view criterionName, std::string_view altName) const {
@@ -47,8 +54,9 @@ class CellIndex {
     std::unordered_map<std::string_view, int> positions_;
     std::unordered_map<std::string_view, int> ids_;
     int idCount_ = 0; // ids run from 0 to idCount_ - 1 (a repeated name leaves a gap)
-    std::vector<std::vector<int>> cellIds_; // per criterion, per cell in list order
-    std::vector<std::vector<alt*>> cells_;  // per criterion, per alternative id
+    std::vector<std::vector<int>> cellIds_;       // per criterion, per cell in list order
+    std::vector<std::vector<alt*>> cellsInOrder_; // per criterion, per cell in list order
+    std::vector<std::vector<alt*>> cells_;        // per criterion, per alternative id
 };
 
 } // namespace kestrova

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -17,26 +18,97 @@ namespace {
 
 // ---------------------------------------------------------------- rule check
 
+// The score and the broken mark of the first cell of every alternative under every criterion
+// (the cell the totals take), kept as the rule check writes them into the cells, so that adding
+// up the totals need not reach the cells again.
+class FirstCells {
+  public:
+    explicit FirstCells(const CellIndex& index)
+        : index_(index), ids_(static_cast<std::size_t>(index.alternativeIdCount())),
+          scores_(static_cast<std::size_t>(index.criterionCount()) * ids_, 0),
+          broken_(scores_.size(), 0) {}
+
+    // Notes the cell's score when it is the first cell of alternative `id` at `position`.
+    void scored(const alt& cell, int position, int id) {
+        if (index_.cell(position, id) == &cell) scores_[at(position, id)] = cell.score;
+    }
+    void broken(const alt& cell, int position, int id) {
+        if (index_.cell(position, id) == &cell) broken_[at(position, id)] = 1;
+    }
+    double score(int position, int id) const { return scores_[at(position, id)]; }
+    bool isBroken(int position, int id) const { return broken_[at(position, id)] != 0; }
+
+  private:
+    std::size_t at(int position, int id) const {
+        return static_cast<std::size_t>(position) * ids_ + static_cast<std::size_t>(id);
+    }
+
+    const CellIndex& index_;
+    std::size_t ids_;
+    std::vector<double> scores_;
+    std::vector<std::uint8_t> broken_;
+};
+
 // Applies the rule check's outcomes to the cells: a credit adds the rule's weight and names
 // the rule in `gained`; a broken constraint names it in `violated`.
 class CellMarks final : public RuleOutcomes {
   public:
-    void gain(alt& cell, int, int, const Rule& rule, int) override {
+    explicit CellMarks(FirstCells* first) : first_(first) {}
+
+    void gain(alt& cell, int position, int id, const Rule& rule, int) override {
         cell.score = addToScore(cell.score, rule.weight);
         cell.gained.push_front({rule.name});
+        if (first_) first_->scored(cell, position, id);
     }
-    void broken(alt& cell, int, int, const Rule& rule, int) override {
+    void broken(alt& cell, int position, int id, const Rule& rule, int) override {
         cell.violated.push_front({rule.name});
+        if (first_) first_->broken(cell, position, id);
     }
+
+  private:
+    FirstCells* first_;
 };
 
-void resetCells(Task& task) {
-    for (crit& c : task.critList)
-        for (alt& a : c.alts) {
-            a.score = 0;
-            a.violated.clear();
-            a.gained.clear();
+void resetCell(alt& a) {
+    a.score = 0;
+    a.violated.clear();
+    a.gained.clear();
+}
+
+// Resets every cell and, when `normalise`, scores the cells of each criterion in the same pass.
+// A criterion that cannot be scored stops the scoring, not the reset: the cells after it are
+// still reset and keep a score of 0.
+Status resetAndNormalise(Task& task, const CellIndex& index, bool normalise, FirstCells* first) {
+    Status failure = Status::success();
+    for (int position = 0; position < index.criterionCount(); ++position) {
+        const std::vector<alt*>& cells = index.cellsInOrder(position);
+        CriterionScale scale;
+        if (normalise && failure.ok())
+            failure = criterionScale(task, index.criterionAt(position), scale);
+        if (!failure.ok() || scale.kind == CriterionScale::Kind::None) {
+            for (alt* a : cells)
+                resetCell(*a);
+            continue;
         }
+        const long double w = static_cast<long double>(scale.weight);
+        const std::vector<int>& ids = index.cellIds(position);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            resetCell(*cells[k]);
+            cells[k]->score = scale.score(cells[k]->value, w);
+            if (first) first->scored(*cells[k], position, ids[k]);
+        }
+    }
+    return failure;
+}
+
+// The rule check, noting the first cells' scores and marks in `first` when it is given.
+Status checkRules(Task& task, const CellIndex& index, FirstCells* first) {
+    if (Status status = resetAndNormalise(task, index, task.byCriteria, first); !status.ok())
+        return status;
+    if (!task.byRules) return Status::success();
+    CellMarks marks(first);
+    walkRuleOutcomes(task.ruleList, index, marks);
+    return Status::success();
 }
 
 // ---------------------------------------------------------------- Pareto set
@@ -52,20 +124,33 @@ struct ValueTable {
     const double* row(std::size_t r) const { return values.data() + r * criteria; }
 };
 
-ValueTable valueTable(Task& task) {
+// Filled criterion by criterion: each criterion's values are taken from its cells in list order
+// (where they lie together), by alternative id, and then set out by row.
+ValueTable valueTable(Task& task, const CellIndex& index) {
+    constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
     ValueTable table;
-    const CellIndex index(task);
-    for (par& p : task.parList)
+    std::vector<int> ids;
+    for (par& p : task.parList) {
         table.alternatives.push_back(&p);
+        ids.push_back(index.alternativeId(p.name));
+    }
+    const std::size_t rows = table.alternatives.size();
     table.criteria = static_cast<std::size_t>(index.criterionCount());
-    table.values.reserve(table.alternatives.size() * table.criteria);
-    for (const par* p : table.alternatives) {
-        const int id = index.alternativeId(p->name);
-        for (int position = 0; position < index.criterionCount(); ++position) {
-            const crit& c = index.criterionAt(position);
-            const alt* cell = index.cell(position, id);
-            const double value = cell ? cell->value : std::numeric_limits<double>::quiet_NaN();
-            table.values.push_back(c.best > c.worst ? value : -value);
+    table.values.resize(rows * table.criteria);
+    std::vector<double> byId(static_cast<std::size_t>(index.alternativeIdCount()));
+    for (int position = 0; position < index.criterionCount(); ++position) {
+        const crit& c = index.criterionAt(position);
+        const double orientation = c.best > c.worst ? 1 : -1;
+        std::fill(byId.begin(), byId.end(), noValue);
+        const std::vector<alt*>& cells = index.cellsInOrder(position);
+        const std::vector<int>& cellIds = index.cellIds(position);
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            if (index.cell(position, cellIds[k]) == cells[k])
+                byId[static_cast<std::size_t>(cellIds[k])] = cells[k]->value;
+        for (std::size_t r = 0; r < rows; ++r) {
+            const double value = ids[r] < 0 ? noValue : byId[static_cast<std::size_t>(ids[r])];
+            table.values[r * table.criteria + static_cast<std::size_t>(position)] =
+                orientation > 0 ? value : -value;
         }
     }
     return table;
@@ -139,13 +224,7 @@ Status checkRules(Task& task) {
 }
 
 Status checkRules(Task& task, const CellIndex& index) {
-    resetCells(task);
-    if (task.byCriteria)
-        if (Status status = normaliseAll(task); !status.ok()) return status;
-    if (!task.byRules) return Status::success();
-    CellMarks marks;
-    walkRuleOutcomes(task.ruleList, index, marks);
-    return Status::success();
+    return checkRules(task, index, nullptr);
 }
 
 Status checkCompleteness(const Task& task) {
@@ -178,17 +257,25 @@ Status checkCompleteness(const Task& task) {
     return Status::success();
 }
 
-void buildParetoSet(Task& task, bool paretoOn) {
+namespace {
+
+void buildParetoSet(Task& task, bool paretoOn, const CellIndex* index) {
     task.parList.clear();
     if (!task.critList.empty())
         for (const alt& cell : task.critList.front().alts)
             task.parList.push_front({cell.name, true});
     if (!paretoOn) return;
-    const ValueTable table = valueTable(task);
+    const ValueTable table = index ? valueTable(task, *index) : valueTable(task, CellIndex(task));
     const std::size_t count = table.alternatives.size();
     for (std::size_t p = 0; p < count; ++p)
         for (std::size_t q = p + 1; q < count && table.alternatives[p]->optimal; ++q)
             if (table.alternatives[q]->optimal) dominanceTest(table, p, q);
+}
+
+} // namespace
+
+void buildParetoSet(Task& task, bool paretoOn) {
+    buildParetoSet(task, paretoOn, nullptr);
 }
 
 std::vector<std::string> optimalNames(const Task& task) {
@@ -204,19 +291,25 @@ Status aggregateAndRank(Task& task) {
 }
 
 Status aggregateAndRank(Task& task, const CellIndex& index) {
-    if (Status status = checkRules(task, index); !status.ok()) return status;
+    FirstCells first(index);
+    if (Status status = checkRules(task, index, &first); !status.ok()) return status;
     task.resList.clear();
     for (const par& p : task.parList)
         if (p.optimal) task.resList.push_front({true, p.name, 0});
+    std::vector<res*> results;
+    std::vector<int> ids;
     for (res& r : task.resList) {
-        const int id = index.alternativeId(r.name);
-        for (int position = 0; position < index.criterionCount(); ++position) {
-            const alt* cell = index.cell(position, id);
-            if (!cell) continue; // the completeness check keeps this from happening
-            if (!cell->violated.empty()) r.feasible = false;
-            r.total = addToScore(r.total, cell->score);
-        }
+        results.push_back(&r);
+        ids.push_back(index.alternativeId(r.name));
     }
+    // Criterion by criterion, so that each criterion's cells are reached together; every total
+    // still adds its parts in the order of the criteria.
+    for (int position = 0; position < index.criterionCount(); ++position)
+        for (std::size_t k = 0; k < results.size(); ++k) {
+            if (!index.cell(position, ids[k])) continue; // completeness keeps this from happening
+            if (first.isBroken(position, ids[k])) results[k]->feasible = false;
+            results[k]->total = addToScore(results[k]->total, first.score(position, ids[k]));
+        }
     rankByTotal(task.resList);
     return Status::success();
 }
@@ -248,8 +341,10 @@ ResultsView makeResultsView(const Task& task) {
 
 Status runEvaluation(Task& task, bool paretoOn, ResultsView& view) {
     if (Status status = checkCompleteness(task); !status.ok()) return status;
-    buildParetoSet(task, paretoOn);
-    if (Status status = aggregateAndRank(task); !status.ok()) return status;
+    // One index serves the Pareto set and the aggregation: neither changes the criteria's lists.
+    const CellIndex index(task);
+    buildParetoSet(task, paretoOn, &index);
+    if (Status status = aggregateAndRank(task, index); !status.ok()) return status;
     view = makeResultsView(task);
     return Status::success();
 }

@@ -118,9 +118,9 @@ class RuleWalk {
         const int position = index_.criterionPosition(name);
         if (position < 0) return;
         const std::vector<int>& ids = index_.cellIds(position);
-        std::size_t k = 0;
-        for (alt& cell : index_.criterionAt(position).alts)
-            check(cell, position, ids[k++]);
+        const std::vector<alt*>& cells = index_.cellsInOrder(position);
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            check(*cells[k], position, ids[k]);
     }
 
     const CellIndex& index_;

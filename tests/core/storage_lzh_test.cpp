@@ -1,5 +1,7 @@
 #include "storage/lzh.h"
 
+#include "lzh_inputs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <vector>
 
 using namespace kestrova;
+using kestrova::testing::ascendingCounters;
 
 namespace {
 
@@ -157,18 +160,6 @@ std::vector<Item> bruteForceItems(const std::string& input) {
         }
     } while (len > 0);
     return items;
-}
-
-// Ascending counters: each new string sorts after all others, so the trees grow into long
-// chains and the encoder lifts new nodes to the top.
-std::string ascendingCounters(std::size_t n) {
-    std::string s;
-    char buf[16];
-    for (int i = 0; s.size() < n; ++i) {
-        std::snprintf(buf, sizeof buf, "a%07d", i);
-        s += buf;
-    }
-    return s;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iconv.h>
 #include <limits>
+#include <random>
 #include <string>
 
 using namespace kestrova;
@@ -48,6 +49,46 @@ TEST(ValueText, ReadsBackUnderEitherSeparatorWithBlanksAndExponents) {
         EXPECT_FALSE(parseNumber(bad).has_value()) << bad;
     for (double v : {0.1, 1.0 / 3, 12345.678, -7.25e-9, 9.87654321e20})
         EXPECT_EQ(*parseNumber(valueText(v, ',')), std::stod(valueText(v, '.'))) << v;
+}
+
+// Plain decimals (digits with at most one separator) are read in place; every one must give
+// the very double that the full reading of the same text gives, at every length and position of
+// the separator, and the forms around them must read as before.
+TEST(ValueText, PlainDecimalsReadToTheSameDoubleAsTheFullReading) {
+    std::mt19937 random(17);
+    for (int i = 0; i < 200000; ++i) {
+        const int length = 1 + static_cast<int>(random() % 21);
+        std::string text = random() % 4 == 0 ? "-" : "";
+        for (int d = 0; d < length; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        const std::size_t separatorAt = text.size() - random() % (length + 1);
+        std::string pointed = text;
+        if (random() % 3 != 0) {
+            text.insert(separatorAt, 1, random() % 2 ? ',' : '.');
+            pointed.insert(separatorAt, 1, '.');
+        }
+        double expected = 0;
+        const auto [end, error] =
+            std::from_chars(pointed.data(), pointed.data() + pointed.size(), expected);
+        const auto read = parseNumber(text);
+        if (error != std::errc() || end != pointed.data() + pointed.size()) {
+            EXPECT_FALSE(read.has_value()) << text;
+            continue;
+        }
+        ASSERT_TRUE(read.has_value()) << text;
+        EXPECT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+        EXPECT_EQ(*read, expected) << text;
+    }
+    const struct {
+        const char* text;
+        double value;
+    } forms[] = {{"5,", 5},   {",5", 0.5},     {"-,25", -0.25},
+                 {"+-5", -5}, {"007,50", 7.5}, {"9007199254740993", 9007199254740992.0},
+                 {"0,1", 0.1}};
+    for (const auto& form : forms)
+        EXPECT_EQ(parseNumber(form.text), form.value) << form.text;
+    for (const char* bad : {"-", ",", "-,", "1,,", "1-", "- 1"})
+        EXPECT_FALSE(parseNumber(bad).has_value()) << bad;
 }
 
 TEST(Integers, ReadOnlyWholeThirtyTwoBitNumbers) {
