@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "cli/import_options.h"
+
 #include <clocale>
 #include <map>
 #include <set>
@@ -45,7 +47,7 @@ const std::set<std::string> valueOptions = {
     "--parameter", "--csv",    "--config",   "--home"};
 
 bool takeValue(int argc, char** argv, int& i, std::string& value, std::string& error) {
-    if (!valueOptions.count(argv[i])) {
+    if (!valueOptions.count(argv[i]) && !isImportSetting(argv[i])) {
         error = std::string("неизвестный параметр ") + argv[i];
         return false;
     }
@@ -95,6 +97,8 @@ bool applyOption(const std::string& name, const std::string& value, Options& opt
         options.configPath = value;
     } else if (name == "--home") {
         options.homePath = value;
+    } else if (isImportSetting(name)) {
+        options.importSettings.emplace_back(name, value);
     } else {
         error = "unknown option " + name;
         return false;
@@ -168,6 +172,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         error = "--csv applies to evaluate";
         return std::nullopt;
     }
+    if (!options.importSettings.empty() && options.command != "import-csv") {
+        error = options.importSettings.front().first + " applies to import-csv";
+        return std::nullopt;
+    }
     if (options.separator == 0) options.separator = localeSeparator();
     return options;
 }
@@ -186,7 +194,8 @@ const char* usageText() {
            "  kestrova-cli sensitivity TASK --mode criteria|rules|both [--pareto on|off]\n"
            "                            [--parameter K<n>|R<n>]\n"
            "  kestrova-cli export-csv TASK OUT\n"
-           "  kestrova-cli import-csv IN OUT\n"
+           "  kestrova-cli import-csv IN OUT [--direction 'C=min,...'] [--type 'C=В']\n"
+           "                          [--category 'C=name'] [--new-category 'C=w1,w2,...']\n"
            "  kestrova-cli evaluate TASK --mode M --csv OUT\n"
            "  kestrova-cli -h | --help | -V | --version\n"
            "  \"-\" as IN or TASK reads standard input, as OUT writes standard output\n"
@@ -210,6 +219,13 @@ const char* usageText() {
            "                              (default 1111)\n"
            "  --parameter K<n>|R<n>       sensitivity: only criterion row n or rule n\n"
            "  --csv OUT                   evaluate: also write the results to OUT as CSV\n"
+           "  --direction 'C=min|max,...' import-csv: criterion C's smaller or larger value\n"
+           "                              is best (else assumed larger, and said so)\n"
+           "  --type 'C=Ч|Г|В,...'        import-csv: criterion C is numeric, graphical or\n"
+           "                              verbal (else guessed from its values, and said so)\n"
+           "  --category 'C=name,...'     import-csv: the dictionary category of verbal C\n"
+           "  --new-category 'C=w1,w2,..' import-csv: a new category for C, its words from\n"
+           "                              the least to the most desirable, weights 0…100\n"
            "  --plain                     TASK (and import-csv's OUT) is the unsealed\n"
            "                              Windows-1251 task text\n"
            "  --decimal-separator C       the decimal separator (default: the locale's)\n"
