@@ -2,8 +2,10 @@
 // types): the value table written as the export command writes it, read back into a new task,
 // and the results of its evaluation by criteria and rules (255 rule columns) written out.
 
+#include "dictionary/dictionary.h"
 #include "largest_task.h"
 #include "model/evaluation/evaluation.h"
+#include "storage/csv_import.h"
 #include "storage/csv_table.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +37,52 @@ void BM_ImportLargestTask(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportLargestTask)->Unit(benchmark::kMillisecond);
+
+// A 255 × 255 sheet as a user types it: no settings rows, prices grouped with a currency sign,
+// decimal commas, percents and a column of words per criterion in turn, read into the plan the
+// import window shows (types, directions and categories guessed, problems listed).
+std::string typedCell(int alternative, int criterion) {
+    switch (criterion % 5) {
+    case 0:
+        return std::to_string(100 + alternative) + " 000 ₽";
+    case 1:
+        return "1," + std::to_string(alternative % 10) + " кг";
+    case 2:
+        return std::to_string(alternative % 90) + "%";
+    case 3:
+        return alternative % 2 ? "Высокая" : "Низкая";
+    default:
+        return std::to_string(10 + alternative % 80) + " 345,67";
+    }
+}
+
+std::string typedSheet() {
+    std::string sheet = "Модель";
+    for (int c = 1; c <= 255; ++c)
+        sheet += ";K" + std::to_string(c);
+    sheet += "\r\n";
+    for (int a = 1; a <= 255; ++a) {
+        sheet += "A" + std::to_string(a);
+        for (int c = 1; c <= 255; ++c)
+            sheet += ";" + typedCell(a, c);
+        sheet += "\r\n";
+    }
+    return sheet;
+}
+
+void BM_ReadTypedSheet(benchmark::State& state) {
+    const std::string sheet = typedSheet();
+    Dictionary dictionary = builtInDictionary();
+    sortDictionary(dictionary);
+    for (auto _ : state) {
+        CsvImportPlan plan;
+        if (!readImportPlan(sheet, dictionary, plan).ok()) state.SkipWithError("sheet refused");
+        const std::vector<CsvProblem> problems = importProblems(plan);
+        if (!problems.empty()) state.SkipWithError("the sheet has problems");
+        benchmark::DoNotOptimize(problems.data());
+    }
+}
+BENCHMARK(BM_ReadTypedSheet)->Unit(benchmark::kMillisecond);
 
 void BM_ResultsLargestTask(benchmark::State& state) {
     Task task = bench::largestTask();

@@ -220,7 +220,7 @@ std::optional<std::string> numberCellInCp1251(std::string_view utf8) {
     }
     auto converted = toCp1251(replaced);
     if (!converted || !looksLikeCsvNumber(*converted)) return std::nullopt;
-    return converted;
+    return std::string(withoutBlanks(*converted));
 }
 
 } // namespace kestrova

@@ -37,7 +37,7 @@ std::string ambiguousNumberReason(std::string_view text, const CsvNumber& number
 // A UTF-8 cell that Windows-1251 cannot hold and that is a number with a sign Windows-1251
 // lacks (the minus sign U+2212, a narrow or thin no-break space, "₽", "£", "¥"): the cell in
 // Windows-1251 with the minus as "-", the spaces as no-break spaces and those currency signs
-// dropped. nullopt when the cell is anything else.
+// dropped (and the blanks left at either end). nullopt when the cell is anything else.
 std::optional<std::string> numberCellInCp1251(std::string_view utf8);
 
 } // namespace kestrova

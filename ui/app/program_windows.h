@@ -6,6 +6,7 @@ class AlternativesEditor;
 class CategoryPicker;
 class ConsistencyWindow;
 class CriteriaEditor;
+class CsvImportWindow;
 class DetailedWindow;
 class DictionaryEditor;
 class GraphicalValuesWindow;
@@ -45,6 +46,7 @@ struct ProgramWindows {
     SettingsWindow* settingsWindow = nullptr;         // Form18
     ConsistencyWindow* consistencyWindow = nullptr;   // opened from the weights window
     SensitivityWindow* sensitivityWindow = nullptr;   // the sensitivity analysis
+    CsvImportWindow* csvImportWindow = nullptr; // "Импорт из CSV", before the task swap
 };
 
 // Creates the windows and connects their signals; the main window owns the others and deleting
