@@ -6,9 +6,12 @@
 #include "model/base/text.h"
 #include "storage/csv_import.h"
 
+#include "criterion_values.h"
+
 #include <gtest/gtest.h>
 
 using namespace kestrova;
+using kestrova::testing::valuesOf;
 
 namespace {
 
@@ -55,17 +58,6 @@ std::vector<std::string> problemTexts(const CsvImportPlan& plan) {
     for (const CsvProblem& p : importProblems(plan))
         out.push_back(std::to_string(p.row) + ":" + std::to_string(p.column) + " " +
                       toUtf8(p.reason));
-    return out;
-}
-
-std::vector<double> valuesOf(const Task& task, const char* utf8Criterion) {
-    std::vector<double> out;
-    const crit* c = findCriterion(task, cp(utf8Criterion));
-    if (!c) return out;
-    for (int r = 0; r < task.alternatives.rowCount(); ++r) {
-        const alt* cell = findCell(*c, task.alternatives.cell(r, 0));
-        out.push_back(cell ? cell->value : -2);
-    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The value table in and out of CSV: the reader's dialect, every refusal of the import with its
 // row and column, the task an import builds, round trips through the export, and the results
 // export.
+#include "criterion_values.h"
 #include "model/base/codepage.h"
 #include "model/base/task_markers.h"
 #include "model/base/text.h"
@@ -15,6 +16,7 @@
 #include <iterator>
 
 using namespace kestrova;
+using kestrova::testing::valuesOf;
 
 namespace {
 
@@ -42,18 +44,6 @@ std::string utf16(const char* mark, bool littleEndian, const std::string& utf8) 
         bytes += littleEndian ? high : low;
     }
     return bytes;
-}
-
-// The cells of a criterion in alternatives-table order (-2 for a missing cell).
-std::vector<double> valuesOf(const Task& task, const char* utf8Criterion) {
-    std::vector<double> out;
-    const crit* c = findCriterion(task, cp(utf8Criterion));
-    if (!c) return out;
-    for (int r = 0; r < task.alternatives.rowCount(); ++r) {
-        const alt* cell = findCell(*c, task.alternatives.cell(r, 0));
-        out.push_back(cell ? cell->value : -2);
-    }
-    return out;
 }
 
 const char* const mixedTable = "Альтернатива;Цена;Экран;Надёжность\r\n"
