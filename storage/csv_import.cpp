@@ -47,15 +47,14 @@ char typeOf(std::string_view text) {
     return 0;
 }
 
-// The decimal point that the numbers among `cells` show for certain: "," or "." when those that
-// show one agree, 0 when none does or they disagree.
-template <typename Cells> char decimalPointShown(const Cells& cells) {
+// The decimal point the columns' numbers show when they agree; 0 when none shows one or they
+// disagree.
+char decimalPointOfColumns(const CsvImportPlan& plan) {
     char shown = 0;
-    for (std::string_view text : cells) {
-        const CsvNumber number = readCsvNumber(text);
-        if (!number.number() || number.mark == 0) continue;
-        if (shown != 0 && shown != number.mark) return 0;
-        shown = number.mark;
+    for (const CsvColumn& column : plan.columns) {
+        if (column.decimalPoint == 0) continue;
+        if (shown != 0 && shown != column.decimalPoint) return 0;
+        shown = column.decimalPoint;
     }
     return shown;
 }
@@ -68,6 +67,15 @@ CsvNumber numberOf(std::string_view text, char decimalPoint, bool settingsRows) 
     if (number.kind == CsvNumber::Kind::Ambiguous && settingsRows)
         number = CsvNumber{CsvNumber::Kind::Number, number.decimalReading, 0, number.mark};
     return number;
+}
+
+// A number read without a decimal point given, decided as numberOf would decide it.
+CsvNumber decided(const CsvNumber& read, char decimalPoint, bool settingsRows) {
+    if (read.kind != CsvNumber::Kind::Ambiguous) return read;
+    const bool asDecimal = decimalPoint == read.mark || (decimalPoint == 0 && settingsRows);
+    if (!asDecimal && decimalPoint == 0) return read;
+    return CsvNumber{CsvNumber::Kind::Number, asDecimal ? read.decimalReading : read.value, 0,
+                     read.mark};
 }
 
 // A whole number 0..100 (written as digits, or as a number whose fraction is zero).
@@ -302,24 +310,39 @@ CsvProblem PlanReader::run() {
     return checkSettingsOfTypes();
 }
 
-// The type column `c`'s values suggest; notes whether graphical is worth offering.
+// The type column `c`'s values suggest; notes whether graphical is worth offering and the
+// decimal point its numbers show.
 char guessType(CsvImportPlan& plan, std::size_t c) {
     CsvColumn& column = plan.columns[c];
     std::size_t numbers = 0, words = 0, percents = 0;
+    char shown = 0;
+    bool disagree = false;
+    column.numbers.clear();
     for (std::string_view text : columnCells(plan, c)) {
+        const CsvNumber number = text.empty() ? CsvNumber{} : readCsvNumber(text);
+        column.numbers.push_back(number);
         if (text.empty()) continue;
-        if (looksLikeCsvNumber(text))
-            ++numbers;
-        else
+        if (number.kind == CsvNumber::Kind::None) {
             ++words;
-        if (percentOf(text)) ++percents;
+            continue;
+        }
+        ++numbers;
+        if (!number.number()) continue;
+        if (number.value >= 0 && number.value <= 100 && std::floor(number.value) == number.value)
+            ++percents;
+        if (number.mark != 0) {
+            disagree = disagree || (shown != 0 && shown != number.mark);
+            shown = number.mark;
+        }
     }
     column.graphicalOffered = words == 0 && numbers > 0 && percents == numbers;
+    column.decimalPoint = disagree ? 0 : shown;
     return words > numbers ? typeVerbal : typeNumeric;
 }
 
 void collectWords(CsvImportPlan& plan, std::size_t c) {
     CsvColumn& column = plan.columns[c];
+    column.words.clear();
     std::unordered_set<std::string> folded;
     for (std::string_view text : columnCells(plan, c))
         if (!text.empty() && folded.insert(ChCase(text)).second) column.words.emplace_back(text);
@@ -383,7 +406,7 @@ class ColumnReader {
 };
 
 std::optional<double> ColumnReader::numeric(std::size_t a, std::string_view text, char point) {
-    const CsvNumber v = numberOf(text, point, plan_.settingsRows);
+    const CsvNumber v = decided(column_.numbers[a], point, plan_.settingsRows);
     if (v.kind == CsvNumber::Kind::Ambiguous) {
         problem(a, ambiguousNumberReason(text, v));
         return std::nullopt;
@@ -459,8 +482,7 @@ ColumnValues ColumnReader::run() {
     const std::vector<std::string_view> cells = columnCells(plan_, c_);
     out_.values.assign(cells.size(), -1);
     if (column_.type == typeVerbal && column_.newCategory) checkNewCategory();
-    const char shown = decimalPointShown(cells);
-    const char point = shown ? shown : plan_.decimalPoint;
+    const char point = column_.decimalPoint ? column_.decimalPoint : plan_.decimalPoint;
     bool any = false;
     double lo = 0, hi = 0;
     for (std::size_t a = 0; a < cells.size(); ++a) {
@@ -504,13 +526,8 @@ CsvProblem readImportPlan(std::string_view bytes, const Dictionary& dictionary,
         plan = CsvImportPlan{};
         return problem;
     }
-    std::vector<std::string_view> cells;
-    for (std::size_t r = 1; r < plan.table.rows.size(); ++r)
-        cells.insert(cells.end(), plan.table.rows[r].begin() + 1, plan.table.rows[r].end());
-    plan.decimalPoint = decimalPointShown(cells);
     for (std::size_t c = 0; c < plan.columns.size(); ++c) {
         CsvColumn& column = plan.columns[c];
-        collectWords(plan, c);
         column.newCategoryName = freeCategoryName(plan.dictionary, column.name);
         const char guessed = guessType(plan, c);
         if (column.typeOrigin != Origin::File) {
@@ -519,9 +536,11 @@ CsvProblem readImportPlan(std::string_view bytes, const Dictionary& dictionary,
             if (column.best || column.worst) column.type = typeNumeric;
             if (!column.category.empty()) column.type = typeVerbal;
         }
+        if (column.type == typeVerbal) collectWords(plan, c);
         if (column.type == typeVerbal && column.categoryOrigin != Origin::File)
             guessCategory(plan, c);
     }
+    plan.decimalPoint = decimalPointOfColumns(plan);
     return {};
 }
 
@@ -598,6 +617,7 @@ void setColumnType(CsvImportPlan& plan, std::size_t c, char type) {
     CsvColumn& column = plan.columns[c];
     column.type = type;
     column.typeOrigin = Origin::User;
+    if (type == typeVerbal && column.words.empty()) collectWords(plan, c);
     if (type == typeVerbal && column.category.empty() && !column.newCategory)
         guessCategory(plan, c);
 }

@@ -12,6 +12,7 @@
 // name); a numeric column without a range is "больше — лучше".
 
 #include "dictionary/dictionary.h"
+#include "storage/csv_number.h"
 #include "storage/csv_table.h"
 
 #include <optional>
@@ -42,7 +43,11 @@ struct CsvColumn {
     bool newCategory = false;
     std::string newCategoryName;    // free in the dictionary (folded); the column's name at first
     std::vector<W> newWords;        // the new category's words, in the order the user set
-    std::vector<std::string> words; // the column's distinct words in order of first appearance
+    std::vector<std::string> words; // a verbal column's distinct words, first appearance first
+    char decimalPoint = 0;          // the decimal point the column's numbers show; 0 for none
+    // The column's cells read as numbers once, alternative by alternative (kind None for a word
+    // or an empty cell), so that settings can change without reading them again.
+    std::vector<CsvNumber> numbers;
 };
 
 struct CsvImportPlan {
@@ -54,7 +59,7 @@ struct CsvImportPlan {
     std::size_t rangeRow = 0;    // index of the first range row in table.rows; 0 for none
     std::size_t categoryRow = 0; // index of the "Категория" row; 0 for none
     bool settingsRows = false;   // the file has settings rows (the documented layout)
-    char decimalPoint = 0;       // the decimal point the file's numbers show; 0 for none
+    char decimalPoint = 0;       // the one the columns show when they agree; 0 for none
     int roundedBounds = 0;       // range values rounded to 5 decimals
 };
 

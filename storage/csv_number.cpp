@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 namespace kestrova {
@@ -92,17 +94,44 @@ bool validGrouping(std::string_view digits, char grouping) {
     return group > 0 && (!grouped || group == 3);
 }
 
-// The number of `integer` (digits and grouping) and `fraction` (digits), with `negative`.
+// The largest magnitude a value text holds (model/base/text.h, parseNumber).
+constexpr double largestValue = 1.79769313486231e308;
+
+// The number of `integer` (digits and grouping) and `fraction` (digits), with `negative`, read
+// as parseNumber reads its plain form.
 std::optional<double> valueOf(std::string_view integer, std::string_view fraction, bool negative,
                               std::string_view exponent = {}) {
-    std::string normal = negative ? "-" : "";
+    char buffer[128];
+    std::size_t n = 0;
+    const auto put = [&](char c) {
+        if (n < sizeof buffer) buffer[n] = c;
+        ++n;
+    };
+    if (negative) put('-');
+    bool digits = false;
     for (char c : integer)
-        if (isDigit(c)) normal += c;
-    if (normal.empty() || normal == "-") normal += '0';
-    if (!fraction.empty()) normal += '.';
-    normal += fraction;
-    normal += exponent;
-    return parseNumber(normal);
+        if (isDigit(c)) put(c), digits = true;
+    if (!digits) put('0');
+    if (!fraction.empty()) put('.');
+    for (char c : fraction)
+        put(c);
+    for (char c : exponent)
+        put(c);
+    if (n > sizeof buffer) {
+        std::string normal(negative ? "-" : "");
+        for (char c : integer)
+            if (isDigit(c)) normal += c;
+        if (!digits) normal += '0';
+        if (!fraction.empty()) normal += '.';
+        normal += fraction;
+        normal += exponent;
+        return parseNumber(normal);
+    }
+    double value = 0;
+    const auto result = std::from_chars(buffer, buffer + n, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != buffer + n || !(std::fabs(value) <= largestValue))
+        return std::nullopt;
+    return value;
 }
 
 CsvNumber numberWith(std::optional<double> value, char decimalPoint) {
@@ -141,9 +170,41 @@ bool bothReadingsPossible(std::string_view integer, std::string_view fraction) {
            integer.front() != '0';
 }
 
+// The common cell read in one pass: digits after an optional "-", at most one "," or "." that
+// cannot be a digit grouping. nullopt for anything else, which the full reading takes.
+std::optional<CsvNumber> plainNumber(std::string_view text) {
+    char buffer[64];
+    if (text.empty() || text.size() > sizeof buffer) return std::nullopt;
+    std::size_t n = 0, point = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ',' || c == '.') {
+            if (point != std::string_view::npos) return std::nullopt;
+            point = i;
+            buffer[n++] = '.';
+        } else if (isDigit(c) || (c == '-' && i == 0)) {
+            buffer[n++] = c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const std::size_t sign = text.front() == '-' ? 1 : 0;
+    if (n == sign || (point != std::string_view::npos && n == sign + 1)) return std::nullopt;
+    if (point != std::string_view::npos &&
+        bothReadingsPossible(text.substr(sign, point - sign), text.substr(point + 1)))
+        return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(buffer, buffer + n, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != buffer + n || !(std::fabs(value) <= largestValue))
+        return std::nullopt;
+    return CsvNumber{CsvNumber::Kind::Number, value, 0,
+                     point == std::string_view::npos ? '\0' : text[point]};
+}
+
 } // namespace
 
 CsvNumber readCsvNumber(std::string_view text, char decimalPoint) {
+    if (const auto plain = plainNumber(text)) return *plain;
     text = withoutBlanks(text);
     bool negative = false;
     if (!stripSignAndUnit(text, negative)) return {};
