@@ -116,22 +116,24 @@ bool roundToFieldDecimals(double& value) {
     return true;
 }
 
-const ct* resolveCategory(const Dictionary& dictionary, std::string_view name) {
-    for (const ct& c : dictionary)
-        if (c.name == name) return &c;
+// The first element of `list` whose `name` member is `name` exactly, else the first that matches
+// after ChCase folding; nullptr for none.
+template <typename List, typename Element, typename Text>
+const Element* lookUp(const List& list, Text Element::*member, std::string_view name) {
+    for (const Element& e : list)
+        if (e.*member == name) return &e;
     const std::string folded = ChCase(name);
-    for (const ct& c : dictionary)
-        if (ChCase(c.name) == folded) return &c;
+    for (const Element& e : list)
+        if (ChCase(e.*member) == folded) return &e;
     return nullptr;
 }
 
+const ct* resolveCategory(const Dictionary& dictionary, std::string_view name) {
+    return lookUp(dictionary, &ct::name, name);
+}
+
 template <typename Words> const W* resolveWord(const Words& words, std::string_view word) {
-    for (const W& w : words)
-        if (w.word == word) return &w;
-    const std::string folded = ChCase(word);
-    for (const W& w : words)
-        if (ChCase(w.word) == folded) return &w;
-    return nullptr;
+    return lookUp(words, &W::word, word);
 }
 
 const std::string& cellAt(const CsvTable& table, std::size_t r, std::size_t c) {
