@@ -281,6 +281,11 @@ CsvProblem PlanReader::readAlternative(std::size_t r) {
 CsvProblem PlanReader::checkSettingsOfTypes() const {
     for (std::size_t c = 0; c < plan_.columns.size(); ++c) {
         const CsvColumn& column = plan_.columns[c];
+        // Without a type, a range makes the column numeric and then it takes no category.
+        if (column.typeOrigin != Origin::File && (column.best || column.worst) &&
+            !column.category.empty())
+            return fail(settingRow_[static_cast<int>(SettingRow::Category)], c + 1,
+                        "категория задаётся только для вербального критерия");
         if (column.typeOrigin != Origin::File) continue;
         if (column.type != typeNumeric && (column.best || column.worst))
             return fail(column.best ? settingRow_[static_cast<int>(SettingRow::Best)]
@@ -535,8 +540,8 @@ CsvProblem readImportPlan(std::string_view bytes, const Dictionary& dictionary,
         if (column.typeOrigin != Origin::File) {
             column.type = guessed;
             // A range or a category in the file says the type.
-            if (column.best || column.worst) column.type = typeNumeric;
             if (!column.category.empty()) column.type = typeVerbal;
+            if (column.best || column.worst) column.type = typeNumeric;
         }
         if (column.type == typeVerbal) collectWords(plan, c);
         if (column.type == typeVerbal && column.categoryOrigin != Origin::File)
