@@ -136,7 +136,9 @@ CsvProblem readCsv(std::string_view bytes, CsvTable& table) {
         if (!field.empty() && field.front() == textMark) field.erase(0, 1);
         if (utf8) {
             auto converted = toCp1251(field);
-            if (!converted) converted = numberCellInCp1251(field);
+            // A value cell may be a number with a sign Windows-1251 lacks; a name may not.
+            if (!converted && !table.rows.empty() && !record.empty())
+                converted = numberCellInCp1251(field);
             if (!converted)
                 return problemAt(line, static_cast<int>(record.size()) + 1,
                                  "символ, которого нет в кодировке Windows-1251");
