@@ -70,19 +70,36 @@ std::string typedSheet() {
     return sheet;
 }
 
-void BM_ReadTypedSheet(benchmark::State& state) {
-    const std::string sheet = typedSheet();
+Dictionary sortedBuiltIns() {
     Dictionary dictionary = builtInDictionary();
     sortDictionary(dictionary);
+    return dictionary;
+}
+
+// The reading: the records, the names, the guesses.
+void BM_ReadTypedSheet(benchmark::State& state) {
+    const std::string sheet = typedSheet();
+    const Dictionary dictionary = sortedBuiltIns();
     for (auto _ : state) {
         CsvImportPlan plan;
         if (!readImportPlan(sheet, dictionary, plan).ok()) state.SkipWithError("sheet refused");
+        benchmark::DoNotOptimize(plan.columns.data());
+    }
+}
+BENCHMARK(BM_ReadTypedSheet)->Unit(benchmark::kMillisecond);
+
+// What the window does after every change: the problems of the settings as they stand.
+void BM_TypedSheetProblems(benchmark::State& state) {
+    CsvImportPlan plan;
+    if (!readImportPlan(typedSheet(), sortedBuiltIns(), plan).ok())
+        state.SkipWithError("sheet refused");
+    for (auto _ : state) {
         const std::vector<CsvProblem> problems = importProblems(plan);
         if (!problems.empty()) state.SkipWithError("the sheet has problems");
         benchmark::DoNotOptimize(problems.data());
     }
 }
-BENCHMARK(BM_ReadTypedSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedSheetProblems)->Unit(benchmark::kMillisecond);
 
 void BM_ResultsLargestTask(benchmark::State& state) {
     Task task = bench::largestTask();

@@ -145,6 +145,7 @@ const std::string& cellAt(const CsvTable& table, std::size_t r, std::size_t c) {
 // The cell texts of column `c` (from 0, after the names) in the alternatives' rows.
 std::vector<std::string_view> columnCells(const CsvImportPlan& plan, std::size_t c) {
     std::vector<std::string_view> cells;
+    cells.reserve(plan.alternativeRows.size());
     for (std::size_t r : plan.alternativeRows)
         cells.push_back(trimmedCell(cellAt(plan.table, r, c + 1)));
     return cells;
@@ -325,6 +326,9 @@ char guessType(CsvImportPlan& plan, std::size_t c) {
     char shown = 0;
     bool disagree = false;
     column.numbers.clear();
+    // The file's graphical or verbal column needs no guess and no numbers read ahead.
+    if (column.typeOrigin == Origin::File && column.type != typeNumeric) return column.type;
+    column.numbers.reserve(plan.alternativeRows.size());
     for (std::string_view text : columnCells(plan, c)) {
         const CsvNumber number = text.empty() ? CsvNumber{} : readCsvNumber(text);
         column.numbers.push_back(number);
@@ -413,7 +417,8 @@ class ColumnReader {
 };
 
 std::optional<double> ColumnReader::numeric(std::size_t a, std::string_view text, char point) {
-    const CsvNumber v = decided(column_.numbers[a], point, plan_.settingsRows);
+    const CsvNumber read = a < column_.numbers.size() ? column_.numbers[a] : readCsvNumber(text);
+    const CsvNumber v = decided(read, point, plan_.settingsRows);
     if (v.kind == CsvNumber::Kind::Ambiguous) {
         problem(a, ambiguousNumberReason(text, v));
         return std::nullopt;

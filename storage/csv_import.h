@@ -46,7 +46,8 @@ struct CsvColumn {
     std::vector<std::string> words; // a verbal column's distinct words, first appearance first
     char decimalPoint = 0;          // the decimal point the column's numbers show; 0 for none
     // The column's cells read as numbers once, alternative by alternative (kind None for a word
-    // or an empty cell), so that settings can change without reading them again.
+    // or an empty cell), so that settings can change without reading them again; empty for a
+    // column the file says is graphical or verbal (read when it becomes numeric).
     std::vector<CsvNumber> numbers;
 };
 

@@ -268,7 +268,12 @@ std::optional<std::string> numberCellInCp1251(std::string_view utf8) {
         {"\xC2\xA5", ""},             // U+00A5 yen sign
     }};
     std::string replaced;
+    replaced.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            replaced += utf8[i++];
+            continue;
+        }
         const auto found = std::find_if(signs.begin(), signs.end(), [&](const auto& sign) {
             return utf8.substr(i, sign.first.size()) == sign.first;
         });

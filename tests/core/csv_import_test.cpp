@@ -101,7 +101,7 @@ TEST(CsvImportPlan, GuessesWhatTheSheetDoesNotSay) {
         {"Тип and Вес rows without a range",
          "Модель;Цена;Экран\r\nТип;Ч;Г\r\nВес;60;40\r\n"
          "А;1000;80\r\nБ;2000;60\r\n",
-         "Цена:Ч:больше — лучше? Экран:Г(Г) ",
+         "Цена:Ч:больше — лучше? Экран:Г ",
          {}},
         {"Windows-1251 and TAB",
          *toCp1251("Модель\tЦена\tГарантия\r\nА\t1,5\tДа\r\nБ\t2\tНет\r\n"),
