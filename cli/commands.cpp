@@ -92,8 +92,10 @@ const std::vector<Command>& commands() {
         {.name = "import-csv",
          .files = 2,
          .readsTask = true,
+         .ownOptions = {"--direction", "--type", "--category", "--new-category"},
          .run = withoutOutput<runImportCsv>,
-         .usage = "import-csv IN OUT",
+         .usage = "import-csv IN OUT [--direction 'C=min,...'] [--type 'C=В']\n"
+                  "                          [--category 'C=name'] [--new-category 'C=w1,w2,...']",
          .summary = "a new task from a CSV value table"},
     };
     return table;

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "cli/commands.h"
+#include "cli/import_options.h"
 
 #include <algorithm>
 #include <clocale>
@@ -52,6 +53,17 @@ struct OptionRow {
     bool someCommands = false; // only the commands that list it among their own take it
 };
 
+// An option of import-csv that says what the file does not (cli/import_options.h): each one
+// given is kept with its value, in the order given.
+constexpr OptionRow importSetting(std::string_view name, std::string_view synopsis,
+                                  std::string_view help) {
+    return {.name = name,
+            .synopsis = synopsis,
+            .help = help,
+            .set = [](const std::string&, Options&) {},
+            .someCommands = true};
+}
+
 const std::vector<OptionRow>& optionRows() {
     static const std::vector<OptionRow> rows = {
         {.name = "--mode",
@@ -85,6 +97,17 @@ const std::vector<OptionRow>& optionRows() {
          .help = "evaluate: also write the results to OUT as CSV",
          .set = [](const std::string& value, Options& options) { options.csvPath = value; },
          .someCommands = true},
+        importSetting("--direction", "--direction 'C=min|max,...'",
+                      "import-csv: criterion C's smaller or larger value\n"
+                      "is best (else assumed larger, and said so)"),
+        importSetting("--type", "--type 'C=Ч|Г|В,...'",
+                      "import-csv: criterion C is numeric, graphical or\n"
+                      "verbal (else guessed from its values, and said so)"),
+        importSetting("--category", "--category 'C=name,...'",
+                      "import-csv: the dictionary category of verbal C"),
+        importSetting("--new-category", "--new-category 'C=w1,w2,..'",
+                      "import-csv: a new category for C, its words from\n"
+                      "the least to the most desirable, weights 0…100"),
         {.name = "--plain",
          .synopsis = "--plain",
          .help = "TASK (and import-csv's OUT) is the unsealed\n"
@@ -137,6 +160,7 @@ bool takeOption(int argc, char** argv, int& i, Options& options, std::vector<std
     }
     given.emplace_back(row->name);
     row->set(value, options);
+    if (isImportSetting(row->name)) options.importSettings.emplace_back(row->name, value);
     return true;
 }
 

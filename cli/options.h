@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrova::cli {
@@ -33,8 +34,11 @@ struct Options {
     std::string homePath;   // empty: as the program finds it
     std::string parameter;  // sensitivity: "K<n>" or "R<n>"; empty for every parameter
     std::string csvPath;    // evaluate --csv OUT: the results as CSV; empty for none
-    bool help = false;      // --help: the usage on stdout, whatever else is given
-    bool version = false;   // --version: the version on stdout
+    // import-csv --direction, --type, --category, --new-category (cli/import_options.h): each
+    // option and its value, in the order given.
+    std::vector<std::pair<std::string, std::string>> importSettings;
+    bool help = false;    // --help: the usage on stdout, whatever else is given
+    bool version = false; // --version: the version on stdout
 };
 
 // Parses argv; on a usage error returns nullopt and sets `error`. With --help or --version the

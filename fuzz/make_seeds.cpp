@@ -132,7 +132,14 @@ void csvSeeds(const Corpus& corpus, const std::string& laptop) {
     corpus.add("valid-laptop-decimal-point.csv", exportValueTable(task, '.'));
     corpus.add("valid-laptop-windows-1251.csv", *toCp1251(comma.substr(3)));
     corpus.add("truncated-laptop-half.csv", firstHalf(comma));
-    corpus.add("wrong-number-price.csv", replaced(comma, "145000", "145 000 руб"));
+    corpus.add("wrong-number-price.csv", replaced(comma, "145000", "145 00 руб"));
+    corpus.add("spreadsheet-numbers.csv", "Модель;Цена;Масса;Доля;Скидка;Гарантия\r\n"
+                                          "А;145\u202F000 ₽;1,4 кг;15%;\u22123,5;Да\r\n"
+                                          "Б;₽99 000,50;2'100;40 %;+2;Нет\r\n"
+                                          "В;$1,250.50;1\u00A0250,5;;0;да\r\n");
+    corpus.add("ambiguous-number.csv", "Модель;Цена\r\nА;1,250\r\nБ;2\r\n");
+    corpus.add("words-without-settings.csv", "Модель;Цена;Надёжность\r\nА;145000,50;Высокая\r\n"
+                                             "Б;99000;Средняя\r\nВ;120000;Низкая\r\n");
     corpus.add("broken-quote.csv", replaced(comma, ";", ";\"unclosed"));
     corpus.add("header-only.csv", comma.substr(0, comma.find("\r\n") + 2));
     corpus.add("tab-separated.csv", "Alt\tPrice\tMass\r\nA\t1\t2\r\nB\t3,5\t\r\n");

@@ -8,7 +8,7 @@
 #   kestrova-cli:  cli
 #   kestrova:      ui/common
 #                  ui/session
-#                  ui/dictionary  ui/rules  ui/weights  ui/results  ui/settings
+#                  ui/dictionary  ui/rules  ui/weights  ui/results  ui/settings  ui/import
 #                  ui/values
 #                  ui/editors
 #                  ui/app
@@ -28,7 +28,7 @@ level() {
   storage | settings | report) echo 3 ;;
   cli | ui/common) echo 10 ;;
   ui/session) echo 11 ;;
-  ui/dictionary | ui/rules | ui/weights | ui/results | ui/settings) echo 12 ;;
+  ui/dictionary | ui/rules | ui/weights | ui/results | ui/settings | ui/import) echo 12 ;;
   ui/values) echo 13 ;;
   ui/editors) echo 14 ;;
   ui/app) echo 15 ;;

@@ -42,6 +42,9 @@ struct CsvProblem {
 // them to Windows-1251. Refused: broken quoting, a character Windows-1251 cannot hold.
 CsvProblem readCsv(std::string_view bytes, CsvTable& table);
 
+// `text` without the blanks and TABs at either end.
+std::string_view trimmedCell(std::string_view text);
+
 // The outcome of an import.
 struct CsvImport {
     Status status; // Layout on refusal: "Файл не импортирован.\rСтрока R, столбец C: " + reason

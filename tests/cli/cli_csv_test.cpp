@@ -83,7 +83,7 @@ TEST_F(CliCsv, ExportsImportsAndEvaluatesTheSameTask) {
 
 TEST_F(CliCsv, ExitCodes) {
     const fs::path empty = write("empty.txt", WriteTaskText(Task{}, ','));
-    const fs::path bad = write("bad.csv", "Альтернатива;Цена\nСтол;дорого\n");
+    const fs::path bad = write("bad.csv", "Альтернатива;Цена\nСтол;дорого\nСтул;1\nДиван;2\n");
     const fs::path out = dir_ / "out.csv";
     struct Case {
         std::string arguments;
@@ -106,4 +106,72 @@ TEST_F(CliCsv, ExitCodes) {
         EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
         EXPECT_FALSE(fs::exists(out));
     }
+}
+
+// Without a window, import-csv says every setting it assumed, one stderr line each, and takes
+// options that say them instead; a new category is made only when asked for.
+TEST_F(CliCsv, ImportSaysEveryAssumptionAndTakesOptionsInstead) {
+    const fs::path sheet =
+        write("sheet.csv", "Модель;Цена;Масса;Надёжность;Поставщик\r\n"
+                           "А;145 000 ₽;1,4;Высокая;Хороший\r\n"
+                           "Б;99 000 ₽;2,1;Низкая;Плохой\r\n"
+                           "В;120 000 ₽;1,8;высокая;Средний\r\n");
+    const fs::path out = dir_ / "out.txt";
+    const CliRun guessed = run("import-csv " + sheet.string() + " " + out.string() + " --plain");
+    EXPECT_EQ(guessed.exitCode, 5);
+    EXPECT_EQ(guessed.err, "kestrova-cli: Цена: тип не задан, принят «Ч»\n"
+                           "kestrova-cli: Цена: направление не задано, принято «больше — лучше»\n"
+                           "kestrova-cli: Масса: тип не задан, принят «Ч»\n"
+                           "kestrova-cli: Масса: направление не задано, принято «больше — лучше»\n"
+                           "kestrova-cli: Надёжность: тип не задан, принят «В»\n"
+                           "kestrova-cli: Надёжность: категория не задана, принята «Степень»\n"
+                           "kestrova-cli: Поставщик: тип не задан, принят «В»\n"
+                           "kestrova-cli: " +
+                               sheet.string() +
+                               ": строка 2, столбец 5: для вербального критерия не указана "
+                               "категория\n");
+    EXPECT_FALSE(fs::exists(out));
+
+    const CliRun told = run("import-csv " + sheet.string() + " " + out.string() +
+                            " --plain --direction 'Цена=min,масса=min' --type 'Цена=Ч,Масса=Ч'"
+                            " --category 'Надёжность=Степень' --type Надёжность=В"
+                            " --new-category 'Поставщик=Плохой,Средний,Хороший' --type "
+                            "Поставщик=В");
+    ASSERT_EQ(told.exitCode, 0) << told.err;
+    EXPECT_EQ(told.err, "");
+    Task task;
+    ASSERT_TRUE(ReadTaskText(readFile(out), task).ok());
+    const crit* price = findCriterion(task, cp("Цена"));
+    ASSERT_TRUE(price);
+    EXPECT_EQ(price->best, 99000);
+    EXPECT_EQ(price->worst, 145000);
+    const crit* supplier = findCriterion(task, cp("Поставщик"));
+    ASSERT_TRUE(supplier && supplier->category == cp("Поставщик"));
+    std::vector<double> values;
+    for (const char* name : {"А", "Б", "В"})
+        values.push_back(findCell(*supplier, cp(name))->value);
+    EXPECT_EQ(values, (std::vector<double>{100, 0, 50}));
+    ASSERT_TRUE(findCategory(task, cp("Поставщик")));
+
+    struct Case {
+        std::string options;
+        const char* err;
+    } usage[] = {
+        {"--direction Вес=min", "--direction: no criterion Вес in the file"},
+        {"--direction Цена=lower", "--direction takes min or max"},
+        {"--type Цена=X", "--type takes Ч, Г or В"},
+        {"--category Надёжность=Цвет", "--category: no category Цвет in the dictionary"},
+        {"--new-category Поставщик=А,,Б", "--new-category takes the words"},
+    };
+    for (const Case& c : usage) {
+        SCOPED_TRACE(c.options);
+        const CliRun result =
+            run("import-csv " + sheet.string() + " " + out.string() + " --plain " + c.options);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    }
+    const CliRun elsewhere = run("export-csv " + out.string() + " " + (dir_ / "x.csv").string() +
+                                 " --plain --direction Цена=min");
+    EXPECT_EQ(elsewhere.exitCode, 2);
+    EXPECT_NE(elsewhere.err.find("--direction applies to import-csv"), std::string::npos);
 }

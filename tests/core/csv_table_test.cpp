@@ -1,6 +1,7 @@
 // The value table in and out of CSV: the reader's dialect, every refusal of the import with its
 // row and column, the task an import builds, round trips through the export, and the results
 // export.
+#include "criterion_values.h"
 #include "model/base/codepage.h"
 #include "model/base/task_markers.h"
 #include "model/base/text.h"
@@ -15,6 +16,7 @@
 #include <iterator>
 
 using namespace kestrova;
+using kestrova::testing::valuesOf;
 
 namespace {
 
@@ -42,18 +44,6 @@ std::string utf16(const char* mark, bool littleEndian, const std::string& utf8) 
         bytes += littleEndian ? high : low;
     }
     return bytes;
-}
-
-// The cells of a criterion in alternatives-table order (-2 for a missing cell).
-std::vector<double> valuesOf(const Task& task, const char* utf8Criterion) {
-    std::vector<double> out;
-    const crit* c = findCriterion(task, cp(utf8Criterion));
-    if (!c) return out;
-    for (int r = 0; r < task.alternatives.rowCount(); ++r) {
-        const alt* cell = findCell(*c, task.alternatives.cell(r, 0));
-        out.push_back(cell ? cell->value : -2);
-    }
-    return out;
 }
 
 const char* const mixedTable = "Альтернатива;Цена;Экран;Надёжность\r\n"
@@ -184,6 +174,82 @@ TEST(CsvImport, ReadsEveryDialect) {
     }
 }
 
+// Numbers as a spreadsheet shows them, each in the first row of a price column whose second row
+// holds `other` (the column's other number, which may show the decimal point).
+TEST(CsvImport, ReadsNumbersAsSpreadsheetsWriteThem) {
+    struct Case {
+        const char* cell;
+        const char* other;
+        double value;
+    } cases[] = {
+        {"145 000,00", "1", 145000},
+        {"145\u00A0000,00", "1", 145000},
+        {"145\u202F000,00", "1", 145000},
+        {"1'250.5", "1", 1250.5},
+        {"\"145 000 ₽\"", "1", 145000},
+        {"₽145000", "1", 145000},
+        {"\"$1,250.50\"", "1", 1250.5},
+        {"$-1,250.50", "1", -1250.5},
+        {"12 кг", "1", 12},
+        {"15%", "1", 15},
+        {"+7", "1", 7},
+        {"\u22123,5", "1", -3.5},
+        {"1.250,5", "1", 1250.5},
+        {"\"1,250,000\"", "1", 1250000},
+        {"1 250,000", "1", 1250},
+        {"0,125", "1", 0.125},
+        {"1234,567", "1", 1234.567},
+        {"1,5E3", "1", 1500},
+        // "1,250" alone could be either; the column's other number says which.
+        {"1,250", "2,5", 1.25},
+        {"\"1,250\"", "\"2,500.5\"", 1250},
+        {"1.250", "1 000,5", 1250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        Task task;
+        const std::string file =
+            std::string("Альтернатива;Цена\r\nА;") + c.cell + "\r\nБ;" + c.other + "\r\n";
+        const CsvImport result = importUtf8(file, task);
+        ASSERT_TRUE(result.status.ok()) << toUtf8(result.status.message);
+        EXPECT_EQ(valuesOf(task, "Цена").at(0), c.value);
+    }
+}
+
+TEST(CsvImport, RefusesNumbersThatReadTwoWaysAndNamesOutsideWindows1251) {
+    struct Case {
+        std::string file;
+        int row, column;
+        std::string reason;
+    } cases[] = {
+        {"Альтернатива;Цена\r\nА;1,250\r\nБ;2\r\n", 2, 2,
+         "число «1,250» неоднозначно: это 1250 или 1,25"},
+        {"Альтернатива;Цена\r\nА;2\r\nБ;−1.500 ₽\r\n", 3, 2,
+         "число «-1.500» неоднозначно: это -1500 или -1.5"},
+        {"Альтернатива;Цена\r\nСтол ₽;1\r\n", 2, 1,
+         "символ, которого нет в кодировке Windows-1251"},
+        {"Альтернатива;Цена\r\n₽100;1\r\n", 2, 1,
+         "символ, которого нет в кодировке Windows-1251"},
+        {"Альтернатива;100 ₽\r\nСтол;1\r\n", 1, 2,
+         "символ, которого нет в кодировке Windows-1251"},
+        {"Альтернатива;Цена\r\nСтол;₽ за штуку\r\n", 2, 2,
+         "символ, которого нет в кодировке Windows-1251"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Task task;
+        const CsvImport result = importUtf8(c.file, task);
+        ASSERT_FALSE(result.status.ok());
+        EXPECT_EQ(result.problem.row, c.row);
+        EXPECT_EQ(result.problem.column, c.column);
+        EXPECT_EQ(toUtf8(result.problem.reason), c.reason);
+    }
+    // The documented layout writes no digit grouping: there "1,250" is one and a quarter.
+    Task task;
+    ASSERT_TRUE(importUtf8("Альтернатива;Цена\r\nТип;Ч\r\nА;1,250\r\nБ;2\r\n", task).status.ok());
+    EXPECT_EQ(valuesOf(task, "Цена").at(0), 1.25);
+}
+
 TEST(CsvImport, QuotedCellsKeepSeparatorsQuotesAndLineBreaks) {
     Task task;
     const CsvImport result =
@@ -230,8 +296,10 @@ TEST(CsvImport, RefusesMalformedFiles) {
         {"Альтернатива;Цена;Вид\r\nТип;Ч;X\r\n", 2, 3, "тип критерия должен быть Ч, Г или В"},
         {"Альтернатива;Цена\r\nВес;101\r\n", 2, 2, "вес должен быть целым числом от 0 до 100"},
         {"Альтернатива;Цена\r\nВес;5,5\r\n", 2, 2, "вес должен быть целым числом от 0 до 100"},
-        {"Альтернатива;Цена\r\nСтол;1 000\r\n", 2, 2, "значение не является числом"},
-        {"Альтернатива;Цена\r\nСтол;1.000,5\r\n", 2, 2, "значение не является числом"},
+        {"Альтернатива;Цена\r\nСтол;1 00\r\nСтул;2\r\nШкаф;3\r\n", 2, 2,
+         "значение не является числом"},
+        {"Альтернатива;Цена\r\nСтол;1.000,5,5\r\nСтул;2\r\nШкаф;3\r\n", 2, 2,
+         "значение не является числом"},
         {"Альтернатива;Цена\r\nНаиболее желательное;10\r\nСтол;5\r\nСтул;11\r\n", 4, 2,
          "значение вне диапазона"},
         {"Альтернатива;Цена\r\nСтол;5\r\nСтул;5\r\n", 2, 2,
@@ -243,7 +311,7 @@ TEST(CsvImport, RefusesMalformedFiles) {
         {"Альтернатива;Вид\r\nТип;В\r\nКатегория;Цвет\r\n", 3, 2, "такой категории нет в словаре"},
         {"Альтернатива;Вид\r\nТип;В\r\nКатегория;да/нет\r\nСтол;Возможно\r\n", 4, 2,
          "такого слова нет в категории критерия"},
-        {"Альтернатива;Вид\r\nТип;В\r\nСтол;Да\r\n", 3, 2,
+        {"Альтернатива;Вид\r\nТип;В\r\nСтол;Возможно\r\n", 3, 2,
          "для вербального критерия не указана категория"},
         {"Альтернатива;Цена\r\nСтол;1;;2\r\n", 2, 4, "значение за последним критерием"},
         {"Альтернатива;Цена\r\nТип;Ч\r\nтип;Г\r\n", 3, 1, "строка настроек повторяется"},
@@ -254,6 +322,8 @@ TEST(CsvImport, RefusesMalformedFiles) {
          "название не может занимать несколько строк"},
         {"Альтернатива;Экран\r\nТип;Г\r\nНаиболее желательное;5\r\n", 3, 2,
          "диапазон задаётся только для числового критерия"},
+        {"Альтернатива;Цена\r\nНаиболее желательное;5\r\nКатегория;Да/Нет\r\n", 3, 2,
+         "категория задаётся только для вербального критерия"},
         {"", 1, 1, "в файле нет данных"},
         {utf16("", true, "Альтернатива;Цена\r\n"), 1, 1,
          "файл не в UTF-8 и не в Windows-1251 (похоже на UTF-16 без метки порядка байтов): "

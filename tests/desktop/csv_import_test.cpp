@@ -1,5 +1,6 @@
 // "&Импорт из CSV…" from the keyboard: Alt+Ф opens the File menu, И the import, the file
-// dialog takes a typed name, and the two boxes (losing the task, the summary) answer to Enter.
+// dialog takes a typed name, the import window takes a direction and imports on Alt+И, and the
+// two boxes (losing the task, the summary) answer to Enter.
 // The imported task is then untitled, as after "&Новый".
 
 #include "common_steps.h"
@@ -46,6 +47,13 @@ TEST_F(CsvImportMenu, TheMenuFlowByKeyboardReplacesTheTask) {
 
     user.type(path);
     user.key(XK_Return);
+    step("the import window: the price's direction by the keyboard, Alt+И imports");
+    user.waitActive(QStringLiteral("CsvImport"));
+    EXPECT_EQ(onGui([] { return QApplication::focusWidget()->objectName(); }),
+              QStringLiteral("Type1"));
+    user.key(XK_Tab);
+    user.key(XK_Down); // "меньше — лучше"
+    user.key(XK_Cyrillic_i, Alt);
     EXPECT_EQ(user.waitForMessage(), QStringLiteral("Несохранённые данные будут утеряны"));
     user.answerMessage();
     EXPECT_EQ(user.waitForMessage(), QStringLiteral("Импортировано альтернатив: 2, критериев: 2"));
@@ -54,6 +62,9 @@ TEST_F(CsvImportMenu, TheMenuFlowByKeyboardReplacesTheTask) {
     EXPECT_EQ(onGui([] { return qtText(session().task.alternatives.cell(1, 0)); }),
               QStringLiteral("Второй"));
     EXPECT_EQ(storedValue(QStringLiteral("Масса"), QStringLiteral("Первый")), 1.5);
+    EXPECT_EQ(
+        onGui([] { return kestrova::findCriterion(session().task, kestrova::cp("Цена"))->best; }),
+        100.0);
     EXPECT_EQ(onGui([] { return windows().mainWindow->windowTitle(); }),
               QStringLiteral("Kestrova"));
     user.waitActive(QStringLiteral("Form1")); // the main window has the keyboard again

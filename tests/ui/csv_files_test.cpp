@@ -9,7 +9,10 @@
 #include "ui/results/results_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 using Kind = ScriptedDialogs::Kind;
 
@@ -31,6 +34,15 @@ kestrova::ct finishCategory() {
     category.name = kestrova::cp("Отделка");
     category.words = {{kestrova::cp("Хорошая"), 100}, {kestrova::cp("Плохая"), 0}};
     return category;
+}
+
+// Once the import window shows, presses its button `button` ("ImportButton" or "CancelButton").
+void pressInImportWindow(const char* button) {
+    QTimer::singleShot(0, [button] {
+        QWidget* window = QApplication::activeModalWidget();
+        QVERIFY(window && window->objectName() == QLatin1String("CsvImport"));
+        control<QPushButton>(window, button)->click();
+    });
 }
 
 QStringList alternativeNames(const kestrova::Task& task) {
@@ -73,6 +85,7 @@ class CsvFilesTest : public QObject {
         ShellFixture::writeBytes(csv, tableCsv());
 
         shell.dialogs.expectOpenFile(csv).expect(Kind::Confirm).expect(Kind::Information);
+        pressInImportWindow("ImportButton");
         trigger(&main, "ImportCsv1");
         QVERIFY(shell.dialogs.scriptDone());
         QCOMPARE(shell.dialogs.texts(),
@@ -93,7 +106,8 @@ class CsvFilesTest : public QObject {
         QVERIFY(!control<QAction>(&main, "N11")->isEnabled());
     }
 
-    // A refused file, a "no" to losing the task and a cancelled dialog all leave it whole.
+    // A refused file, a cancelled import window, a "no" to losing the task and a cancelled
+    // dialog all leave it whole.
     void importThatDoesNotGoThroughLeavesTheTaskUntouched() {
         ShellFixture shell;
         MainWindow& main = shell.createWindows();
@@ -113,7 +127,11 @@ class CsvFilesTest : public QObject {
         shell.dialogs.expectOpenFile(shell.file(QStringLiteral("missing.csv"))).expect(Kind::Error);
         trigger(&main, "ImportCsv1");
         QVERIFY(shell.dialogs.lastText().contains(QStringLiteral("missing.csv")));
+        shell.dialogs.expectOpenFile(good);
+        pressInImportWindow("CancelButton");
+        trigger(&main, "ImportCsv1");
         shell.dialogs.expectOpenFile(good).expect(Kind::Confirm, false);
+        pressInImportWindow("ImportButton");
         trigger(&main, "ImportCsv1");
         shell.dialogs.expectOpenFile(QString());
         trigger(&main, "ImportCsv1");
@@ -145,6 +163,7 @@ class CsvFilesTest : public QObject {
                  kestrova::exportValueTable(example, '.'));
 
         shell.dialogs.expectOpenFile(csv).expect(Kind::Confirm).expect(Kind::Information);
+        pressInImportWindow("ImportButton");
         trigger(&main, "ImportCsv1");
         const kestrova::Task& task = shell.session->task;
         QCOMPARE(alternativeNames(task), alternativeNames(example));

@@ -8,6 +8,7 @@
 #include "ui/common/help_window.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/shell_icons.h"
+#include "ui/import/csv_import_window.h"
 #include "ui/session/csv_files.h"
 #include "ui/session/session.h"
 #include "ui/session/task_files.h"
@@ -296,14 +297,18 @@ void MainWindow::newTask() {
 void MainWindow::importCsv() {
     const QString path = chooseCsvToImport(this);
     if (path.isEmpty()) return;
-    // Built apart from the task in use, which stays as it is unless the whole file was taken.
-    kestrova::Task imported;
-    const kestrova::CsvImport result = readCsvTask(session_, path, imported);
-    if (!result.status.ok()) {
-        showRefusedImport(result, this);
+    // Built apart from the task in use, which stays as it is unless the user imports the table
+    // from the import window and agrees to lose unsaved data.
+    kestrova::CsvImportPlan plan;
+    const kestrova::CsvImport read = readCsvPlan(session_, path, plan);
+    if (!read.status.ok()) {
+        showRefusedImport(read, this);
         return;
     }
-    if (!confirmLosingData()) return;
+    if (!csvImportWindow_->review(plan, path)) return;
+    kestrova::Task imported;
+    const kestrova::CsvImport result = kestrova::buildImportedTask(plan, imported);
+    if (!result.problem.ok() || !confirmLosingData()) return;
     session_.task = std::move(imported);
     showUntitled();
     showImportSummary(result, this);

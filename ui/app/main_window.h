@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 enum class MenuIcon;
+class CsvImportWindow;
 class QAction;
 class QMenu;
 class QTimer;
@@ -43,6 +44,8 @@ class MainWindow : public QMainWindow {
     // task only when the file was taken whole and the user agrees to lose unsaved data; the
     // task is then untitled as after "&Новый".
     void importCsv();
+    // The window that shows an import before the task is replaced (created with the others).
+    void setCsvImportWindow(CsvImportWindow* window) { csvImportWindow_ = window; }
     void exportCsv();   // "&Экспорт в CSV…": the value table
     void autosave();    // the autosave timer's period
     void exitProgram(); // "&Выход": asks when the settings say so, then closes the program
@@ -119,6 +122,7 @@ class MainWindow : public QMainWindow {
     QAction* reportItem_ = nullptr;
     QAction* sensitivityItem_ = nullptr;
     QMenu* historyMenu_ = nullptr;
+    CsvImportWindow* csvImportWindow_ = nullptr;
     QAction* byRulesItem_ = nullptr;
     QAction* byBothItem_ = nullptr;
     bool autosaving_ = false;

@@ -6,6 +6,7 @@
 #include "ui/dictionary/dictionary_editor.h"
 #include "ui/editors/alternatives_editor.h"
 #include "ui/editors/criteria_editor.h"
+#include "ui/import/csv_import_window.h"
 #include "ui/results/detailed_window.h"
 #include "ui/results/evaluation_commands.h"
 #include "ui/results/pareto_window.h"
@@ -50,6 +51,8 @@ void createWindows(Session& session, ProgramWindows& windows) {
     windows.settingsWindow = new SettingsWindow(session, main);
     windows.sensitivityWindow = new SensitivityWindow(session, main);
     windows.helpWindow = new HelpWindow(session, main);
+    windows.csvImportWindow = new CsvImportWindow(session, main);
+    main->setCsvImportWindow(windows.csvImportWindow);
 }
 
 // The main window's menu commands open the other windows.

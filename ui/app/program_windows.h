@@ -6,6 +6,7 @@ class AlternativesEditor;
 class CategoryPicker;
 class ConsistencyWindow;
 class CriteriaEditor;
+class CsvImportWindow;
 class DetailedWindow;
 class DictionaryEditor;
 class GraphicalValuesWindow;
@@ -47,6 +48,7 @@ struct ProgramWindows {
     ConsistencyWindow* consistencyWindow = nullptr;   // opened from the weights window
     SensitivityWindow* sensitivityWindow = nullptr;   // the sensitivity analysis
     HelpWindow* helpWindow = nullptr;                 // the guide, opened by F1 in any window
+    CsvImportWindow* csvImportWindow = nullptr; // "Импорт из CSV", before the task swap
 };
 
 // Creates the windows and connects their signals; the main window owns the others and deleting

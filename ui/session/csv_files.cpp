@@ -35,12 +35,15 @@ QString chooseCsvToImport(QWidget* parent) {
                                   csvFileType() + QStringLiteral(";;Все файлы (*)"));
 }
 
-kestrova::CsvImport readCsvTask(Session& session, const QString& path, kestrova::Task& task) {
+kestrova::CsvImport readCsvPlan(Session& session, const QString& path,
+                                kestrova::CsvImportPlan& plan) {
     std::string bytes;
     kestrova::CsvImport result;
     result.status = kestrova::readWholeFile(session.fileSystem(), nativePath(path), bytes);
     if (!result.status.ok()) return result;
-    return kestrova::importValueTable(bytes, session.task.ctList, task);
+    result.problem = kestrova::readImportPlan(bytes, session.task.ctList, plan);
+    if (!result.problem.ok()) result.status = kestrova::importRefusal(result.problem);
+    return result;
 }
 
 void showRefusedImport(const kestrova::CsvImport& result, QWidget* parent) {

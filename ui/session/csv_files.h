@@ -5,6 +5,7 @@
 // a box over `parent`.
 
 #include "model/base/task.h"
+#include "storage/csv_import.h"
 #include "storage/csv_table.h"
 
 #include <QString>
@@ -18,11 +19,12 @@ QString csvFileType();
 // Asks for the CSV file to import; empty when cancelled.
 QString chooseCsvToImport(QWidget* parent);
 
-// Reads the value table `path` into `task`, a new task whose categories resolve against the
-// session's dictionary in effect; the session itself is not touched. On failure `status` says
-// why: Io when the file could not be read, Layout ("Файл не импортирован.\rСтрока R, столбец C:
-// …") when its contents were refused.
-kestrova::CsvImport readCsvTask(Session& session, const QString& path, kestrova::Task& task);
+// Reads the value table `path` into `plan`, its categories resolved against the session's
+// dictionary in effect; the session itself is not touched. On failure `status` says why: Io when
+// the file could not be read, Layout ("Файл не импортирован.\rСтрока R, столбец C: …") when no
+// setting could mend its contents.
+kestrova::CsvImport readCsvPlan(Session& session, const QString& path,
+                                kestrova::CsvImportPlan& plan);
 
 // The import's outcome as a box: the refusal as an error, the summary ("Импортировано
 // альтернатив: A, критериев: C" and the counts of empty and rounded values) as information.
