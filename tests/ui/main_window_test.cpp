@@ -1,5 +1,6 @@
 // The main window: its menus, the session commands (New, Save, Save As, Open, the recent
 // files, the autosave) and the exit.
+#include "held_writes.h"
 #include "shell_fixture.h"
 
 #include "settings/settings.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTimer>
 
 using Kind = ScriptedDialogs::Kind;
@@ -22,8 +24,10 @@ QAction* item(MainWindow& main, const char* name) {
     return control<QAction>(&main, name);
 }
 
+// Runs a menu command to its end: a save's outcome arrives once its file has been written.
 void trigger(MainWindow& main, const char* name) {
     item(main, name)->trigger();
+    main.finishSaving();
 }
 
 QStringList menuCaptions(MainWindow& main) {
@@ -42,6 +46,21 @@ void closeNextModalWindow() {
 }
 
 const std::string firstExampleAlternative = kestrova::cp("Альфа Про 14");
+
+// The windows over a file layer that can hold a save in the middle, the example task open as
+// "a.lyr" with its first alternative renamed. A held save is let go before the windows go.
+struct HeldSaveShell {
+    explicit HeldSaveShell(const char* firstAlternative) {
+        shell.session->task.alternatives.setCell(0, 0, firstAlternative);
+    }
+    ~HeldSaveShell() { held.release(); }
+
+    HeldWrites held;
+    ShellFixture shell{held};
+    MainWindow& main = shell.createWindows();
+    const QString a = shell.openExample(QStringLiteral("a.lyr"));
+    const QString autosave = shell.file(QStringLiteral("~auto.lyr"));
+};
 
 } // namespace
 
@@ -347,6 +366,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(main.autosaveTimer().interval(), 300000);
 
         main.autosave();
+        main.finishSaving();
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + a);
         QCOMPARE(main.recentFiles().entries(), QStringList{a});
         QCOMPARE(ShellFixture::readBytes(shell.file(QStringLiteral("History.res"))), historyBefore);
@@ -399,6 +419,85 @@ class MainWindowTest : public QObject {
         trigger(main, "N7"); // the program goes on and saves again
         QVERIFY(shell.dialogs.scriptDone());
         QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
+    }
+
+    void aSaveRunsInTheBackgroundAndTheTaskMayChangeMeanwhile() {
+        HeldSaveShell at("as saved");
+        MainWindow& main = at.main;
+        const QString b = at.shell.file(QStringLiteral("b.lyr"));
+        at.held.hold();
+        at.shell.dialogs.expectSaveFile(b);
+        item(main, "N10")->trigger();
+        QVERIFY(main.saving());
+        QTRY_VERIFY(at.held.writeWaiting());
+        QVERIFY(QApplication::overrideCursor() &&
+                QApplication::overrideCursor()->shape() == Qt::BusyCursor);
+        auto* status = control<QStatusBar>(&main, "SavingStatus");
+        QTRY_VERIFY(!status->isHidden()); // a save that takes a while says so
+        QCOMPARE(status->currentMessage(), QStringLiteral("Сохранение файла %1…").arg(b));
+        // Not written yet: the caption and the recent files still name the old file.
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + at.a);
+        QCOMPARE(main.recentFiles().entries(), QStringList{at.a});
+        at.shell.session->task.alternatives.setCell(0, 0, "typed meanwhile");
+
+        at.held.release();
+        QTRY_VERIFY(!main.saving());
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + b);
+        QCOMPARE(main.recentFiles().entries(), QStringList{b});
+        QVERIFY(status->isHidden());
+        QVERIFY(!QApplication::overrideCursor());
+        // The change made during the save stays in the task, for the next save to write.
+        QCOMPARE(at.shell.session->task.alternatives.cell(0, 0), std::string("typed meanwhile"));
+        at.shell.open(b);
+        QCOMPARE(at.shell.session->task.alternatives.cell(0, 0), std::string("as saved"));
+        QVERIFY(at.shell.dialogs.scriptDone());
+    }
+
+    void savesAskedWhileOneRunsFollowIt() {
+        HeldSaveShell at("first");
+        at.held.hold();
+        item(at.main, "N7")->trigger();
+        QTRY_VERIFY(at.held.writeWaiting());
+        at.shell.session->task.alternatives.setCell(0, 0, "second");
+        at.main.autosave(); // its period came during the save: it follows
+        QVERIFY(!QFile::exists(at.autosave));
+
+        // Ctrl+S again waits for the save under way, then writes the task as it is now.
+        QTimer::singleShot(50, [&at] { at.held.release(); });
+        item(at.main, "N7")->trigger();
+        at.main.finishSaving();
+        QVERIFY(!at.main.saving());
+        QVERIFY(QFile::exists(at.autosave));
+        at.shell.open(at.a);
+        QCOMPARE(at.shell.session->task.alternatives.cell(0, 0), std::string("second"));
+        QVERIFY(at.shell.dialogs.scriptDone());
+    }
+
+    void closingDuringASaveWaitsForIt_data() {
+        QTest::addColumn<bool>("autosaving");
+        QTest::newRow("the user's save") << false;
+        QTest::newRow("an autosave") << true;
+    }
+    void closingDuringASaveWaitsForIt() {
+        QFETCH(bool, autosaving);
+        HeldSaveShell at("last words");
+        at.main.show();
+        at.shell.session->settings.confirmExit = false;
+        at.held.hold();
+        if (autosaving)
+            at.main.autosave();
+        else
+            item(at.main, "N7")->trigger();
+        QTRY_VERIFY(at.held.writeWaiting());
+        QTimer::singleShot(50, [&at] { at.held.release(); });
+        QVERIFY(at.main.close());
+        QVERIFY(!at.main.saving());
+        // The autosave ended before its file was removed, so it cannot come back; the user's
+        // save reached its file.
+        QVERIFY(!QFile::exists(at.autosave));
+        at.shell.open(at.a);
+        QCOMPARE(at.shell.session->task.alternatives.cell(0, 0),
+                 autosaving ? firstExampleAlternative : std::string("last words"));
     }
 
     void exitAsksWhenTheSettingsSaySo_data() {
