@@ -432,8 +432,9 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(at.held.writeWaiting());
         QVERIFY(QApplication::overrideCursor() &&
                 QApplication::overrideCursor()->shape() == Qt::BusyCursor);
+        QTRY_VERIFY(main.findChild<QStatusBar*>()); // a save that takes a while says so
         auto* status = control<QStatusBar>(&main, "SavingStatus");
-        QTRY_VERIFY(!status->isHidden()); // a save that takes a while says so
+        QVERIFY(!status->isHidden());
         QCOMPARE(status->currentMessage(), QStringLiteral("Сохранение файла %1…").arg(b));
         // Not written yet: the caption and the recent files still name the old file.
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + at.a);

@@ -64,13 +64,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
 
     writer_ = new TaskWriter(session_, this);
     connect(writer_, &TaskWriter::written, this, &MainWindow::taskWritten);
-    statusBar()->setObjectName(QStringLiteral("SavingStatus"));
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->hide(); // the window has no status line but while a long save runs
     savingNotice_ = new QTimer(this);
     savingNotice_->setSingleShot(true);
     savingNotice_->setInterval(savingNoticeDelayMs);
-    connect(savingNotice_, &QTimer::timeout, statusBar(), &QWidget::show);
+    connect(savingNotice_, &QTimer::timeout, this, &MainWindow::showSavingStatus);
     buildMenus();
 }
 
@@ -263,15 +260,25 @@ void MainWindow::finishSaving() {
 
 void MainWindow::showSaving(const QString& path) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    statusBar()->showMessage(autosaving_ ? QStringLiteral("Автосохранение…")
-                                         : QStringLiteral("Сохранение файла %1…").arg(path));
+    savingText_ = autosaving_ ? QStringLiteral("Автосохранение…")
+                              : QStringLiteral("Сохранение файла %1…").arg(path);
     savingNotice_->start();
+}
+
+void MainWindow::showSavingStatus() {
+    // The window has no status line but while a long save runs; made at the first one.
+    if (!savingStatus_) {
+        savingStatus_ = statusBar();
+        savingStatus_->setObjectName(QStringLiteral("SavingStatus"));
+        savingStatus_->setSizeGripEnabled(false);
+    }
+    savingStatus_->showMessage(savingText_);
+    savingStatus_->show();
 }
 
 void MainWindow::showSaved() {
     savingNotice_->stop();
-    statusBar()->hide();
-    statusBar()->clearMessage();
+    if (savingStatus_) savingStatus_->hide();
     QApplication::restoreOverrideCursor();
 }
 

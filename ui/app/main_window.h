@@ -10,6 +10,7 @@
 enum class MenuIcon;
 class QAction;
 class QMenu;
+class QStatusBar;
 class QTimer;
 class Session;
 class TaskWriter;
@@ -108,6 +109,7 @@ class MainWindow : public QMainWindow {
     // The outcome of the write under way, back on this thread.
     void taskWritten(const QString& path, const kestrova::Status& status);
     void showSaving(const QString& path);
+    void showSavingStatus();
     void showSaved();
     QString askSaveName();
     void setCaptionFile(const QString& path);
@@ -132,6 +134,8 @@ class MainWindow : public QMainWindow {
     QAction* byBothItem_ = nullptr;
     TaskWriter* writer_ = nullptr;
     QTimer* savingNotice_ = nullptr; // shows the status line once a save takes a while
+    QStatusBar* savingStatus_ = nullptr;
+    QString savingText_;
     bool saveUnderWay_ = false;
     bool autosaving_ = false;      // the save under way is an autosave
     bool namedAnew_ = false;       // the save under way writes a name the user just chose
