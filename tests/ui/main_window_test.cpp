@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "storage/faulty_file_system.h"
 #include "storage/task_text.h"
+#include "ui/common/icon_cache.h"
 #include "ui/editors/alternatives_editor.h"
 #include "ui/settings/settings_window.h"
 
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -113,6 +115,23 @@ class MainWindowTest : public QObject {
         QCOMPARE(action->shortcut(), shortcut);
         QCOMPARE(action->isEnabled(), enabled);
         if (name != QLatin1String("N2")) QVERIFY(!action->icon().isNull());
+    }
+
+    void anIconIsBuiltOnceAndDrawnOnlyWhenShown() {
+        int drawings = 0;
+        const auto draw = [&drawings] {
+            ++drawings;
+            QPixmap pixmap(16, 16);
+            pixmap.fill(Qt::red);
+            return QIcon(pixmap);
+        };
+        const QIcon first = cachedThemeIcon("kestrova-test-no-such-icon", draw);
+        const QIcon again = cachedThemeIcon("kestrova-test-no-such-icon", draw);
+        QVERIFY(!first.isNull());
+        QCOMPARE(drawings, 0); // nothing is drawn while the windows are made
+        QCOMPARE(first.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        QCOMPARE(again.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        QCOMPARE(drawings, 1);
     }
 
     void submenusAndHintAreInPlace() {
