@@ -4,12 +4,13 @@
 // read-only one). "/" stands for every folder of the machine. Everything else goes to the real
 // file system.
 
+#include "file_system_over.h"
 #include "storage/faulty_file_system.h"
 
 #include <cerrno>
 #include <string>
 
-class FolderFaults final : public kestrova::FileSystem {
+class FolderFaults final : public FileSystemOver {
   public:
     enum class Fault { Full, ReadOnly };
 
@@ -41,36 +42,12 @@ class FolderFaults final : public kestrova::FileSystem {
             return kestrova::ioFailure("Не удалось открыть файл", path, EROFS);
         return full_.openWrite(path, file);
     }
-    std::string resolveLinks(const std::string& path) override { return real_.resolveLinks(path); }
-    bool removeIfUnused(const std::string& path) override { return real_.removeIfUnused(path); }
-    kestrova::Status openRead(const std::string& path,
-                              std::unique_ptr<kestrova::ReadableFile>& file) override {
-        return real_.openRead(path, file);
-    }
-    kestrova::Status rename(const std::string& from, const std::string& to) override {
-        return real_.rename(from, to);
-    }
-    kestrova::Status remove(const std::string& path) override { return real_.remove(path); }
-    kestrova::Status syncFolder(const std::string& folder) override {
-        return real_.syncFolder(folder);
-    }
-    kestrova::Status listFolder(const std::string& folder,
-                                std::vector<kestrova::FolderEntry>& entries) override {
-        return real_.listFolder(folder, entries);
-    }
-    std::optional<kestrova::FileInfo> info(const std::string& path) override {
-        return real_.info(path);
-    }
-    bool sameFile(const std::string& a, const std::string& b) override {
-        return real_.sameFile(a, b);
-    }
 
   private:
     bool spoilt(const std::string& path) const {
         return !folder_.empty() && path.rfind(folder_, 0) == 0;
     }
 
-    kestrova::FileSystem& real_ = kestrova::defaultFileSystem();
     kestrova::FaultyFileSystem full_{real_};
     std::string folder_; // "" while every folder takes files
     Fault fault_ = Fault::Full;

@@ -1,10 +1,12 @@
 // The main window: its menus, the session commands (New, Save, Save As, Open, the recent
 // files, the autosave) and the exit.
+#include "held_writes.h"
 #include "shell_fixture.h"
 
 #include "settings/settings.h"
 #include "storage/faulty_file_system.h"
 #include "storage/task_text.h"
+#include "ui/common/icon_cache.h"
 #include "ui/editors/alternatives_editor.h"
 #include "ui/settings/settings_window.h"
 
@@ -12,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QPixmap>
+#include <QStatusBar>
 #include <QTimer>
 
 using Kind = ScriptedDialogs::Kind;
@@ -22,8 +26,10 @@ QAction* item(MainWindow& main, const char* name) {
     return control<QAction>(&main, name);
 }
 
+// Runs a menu command to its end: a save's outcome arrives once its file has been written.
 void trigger(MainWindow& main, const char* name) {
     item(main, name)->trigger();
+    main.finishSaving();
 }
 
 QStringList menuCaptions(MainWindow& main) {
@@ -42,6 +48,21 @@ void closeNextModalWindow() {
 }
 
 const std::string firstExampleAlternative = kestrova::cp("Альфа Про 14");
+
+// The windows over a file layer that can hold a save in the middle, the example task open as
+// "a.lyr" with its first alternative renamed. A held save is let go before the windows go.
+struct HeldSaveShell {
+    explicit HeldSaveShell(const char* firstAlternative) {
+        shell.session->task.alternatives.setCell(0, 0, firstAlternative);
+    }
+    ~HeldSaveShell() { held.release(); }
+
+    HeldWrites held;
+    ShellFixture shell{held};
+    MainWindow& main = shell.createWindows();
+    const QString a = shell.openExample(QStringLiteral("a.lyr"));
+    const QString autosave = shell.file(QStringLiteral("~auto.lyr"));
+};
 
 } // namespace
 
@@ -94,6 +115,23 @@ class MainWindowTest : public QObject {
         QCOMPARE(action->shortcut(), shortcut);
         QCOMPARE(action->isEnabled(), enabled);
         if (name != QLatin1String("N2")) QVERIFY(!action->icon().isNull());
+    }
+
+    void anIconIsBuiltOnceAndDrawnOnlyWhenShown() {
+        int drawings = 0;
+        const auto draw = [&drawings] {
+            ++drawings;
+            QPixmap pixmap(16, 16);
+            pixmap.fill(Qt::red);
+            return QIcon(pixmap);
+        };
+        const QIcon first = cachedThemeIcon("kestrova-test-no-such-icon", draw);
+        const QIcon again = cachedThemeIcon("kestrova-test-no-such-icon", draw);
+        QVERIFY(!first.isNull());
+        QCOMPARE(drawings, 0); // nothing is drawn while the windows are made
+        QCOMPARE(first.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        QCOMPARE(again.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        QCOMPARE(drawings, 1);
     }
 
     void submenusAndHintAreInPlace() {
@@ -347,6 +385,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(main.autosaveTimer().interval(), 300000);
 
         main.autosave();
+        main.finishSaving();
         QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + a);
         QCOMPARE(main.recentFiles().entries(), QStringList{a});
         QCOMPARE(ShellFixture::readBytes(shell.file(QStringLiteral("History.res"))), historyBefore);
@@ -399,6 +438,86 @@ class MainWindowTest : public QObject {
         trigger(main, "N7"); // the program goes on and saves again
         QVERIFY(shell.dialogs.scriptDone());
         QCOMPARE(shell.session->task.alternatives.cell(0, 0), firstExampleAlternative);
+    }
+
+    void aSaveRunsInTheBackgroundAndTheTaskMayChangeMeanwhile() {
+        HeldSaveShell at("as saved");
+        MainWindow& main = at.main;
+        const QString b = at.shell.file(QStringLiteral("b.lyr"));
+        at.held.hold();
+        at.shell.dialogs.expectSaveFile(b);
+        item(main, "N10")->trigger();
+        QVERIFY(main.saving());
+        QTRY_VERIFY(at.held.writeWaiting());
+        QVERIFY(QApplication::overrideCursor() &&
+                QApplication::overrideCursor()->shape() == Qt::BusyCursor);
+        QTRY_VERIFY(main.findChild<QStatusBar*>()); // a save that takes a while says so
+        auto* status = control<QStatusBar>(&main, "SavingStatus");
+        QVERIFY(!status->isHidden());
+        QCOMPARE(status->currentMessage(), QStringLiteral("Сохранение файла %1…").arg(b));
+        // Not written yet: the caption and the recent files still name the old file.
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + at.a);
+        QCOMPARE(main.recentFiles().entries(), QStringList{at.a});
+        at.shell.session->task.alternatives.setCell(0, 0, "typed meanwhile");
+
+        at.held.release();
+        QTRY_VERIFY(!main.saving());
+        QCOMPARE(main.windowTitle(), QStringLiteral("Kestrova - ") + b);
+        QCOMPARE(main.recentFiles().entries(), QStringList{b});
+        QVERIFY(status->isHidden());
+        QVERIFY(!QApplication::overrideCursor());
+        // The change made during the save stays in the task, for the next save to write.
+        QCOMPARE(at.shell.session->task.alternatives.cell(0, 0), std::string("typed meanwhile"));
+        at.shell.open(b);
+        QCOMPARE(at.shell.session->task.alternatives.cell(0, 0), std::string("as saved"));
+        QVERIFY(at.shell.dialogs.scriptDone());
+    }
+
+    void savesAskedWhileOneRunsFollowIt() {
+        HeldSaveShell at("first");
+        at.held.hold();
+        item(at.main, "N7")->trigger();
+        QTRY_VERIFY(at.held.writeWaiting());
+        at.shell.session->task.alternatives.setCell(0, 0, "second");
+        at.main.autosave(); // its period came during the save: it follows
+        QVERIFY(!QFile::exists(at.autosave));
+
+        // Ctrl+S again waits for the save under way, then writes the task as it is now.
+        QTimer::singleShot(50, [&at] { at.held.release(); });
+        item(at.main, "N7")->trigger();
+        at.main.finishSaving();
+        QVERIFY(!at.main.saving());
+        QVERIFY(QFile::exists(at.autosave));
+        at.shell.open(at.a);
+        QCOMPARE(at.shell.session->task.alternatives.cell(0, 0), std::string("second"));
+        QVERIFY(at.shell.dialogs.scriptDone());
+    }
+
+    void closingDuringASaveWaitsForIt_data() {
+        QTest::addColumn<bool>("autosaving");
+        QTest::newRow("the user's save") << false;
+        QTest::newRow("an autosave") << true;
+    }
+    void closingDuringASaveWaitsForIt() {
+        QFETCH(bool, autosaving);
+        HeldSaveShell at("last words");
+        at.main.show();
+        at.shell.session->settings.confirmExit = false;
+        at.held.hold();
+        if (autosaving)
+            at.main.autosave();
+        else
+            item(at.main, "N7")->trigger();
+        QTRY_VERIFY(at.held.writeWaiting());
+        QTimer::singleShot(50, [&at] { at.held.release(); });
+        QVERIFY(at.main.close());
+        QVERIFY(!at.main.saving());
+        // The autosave ended before its file was removed, so it cannot come back; the user's
+        // save reached its file.
+        QVERIFY(!QFile::exists(at.autosave));
+        at.shell.open(at.a);
+        QCOMPARE(at.shell.session->task.alternatives.cell(0, 0),
+                 autosaving ? firstExampleAlternative : std::string("last words"));
     }
 
     void exitAsksWhenTheSettingsSaySo_data() {

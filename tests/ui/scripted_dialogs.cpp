@@ -1,5 +1,6 @@
 #include "scripted_dialogs.h"
 
+#include <QThread>
 #include <QtTest>
 
 ScriptedDialogs& ScriptedDialogs::install() {
@@ -35,6 +36,12 @@ ScriptedDialogs& ScriptedDialogs::expectPrint(bool accepted, bool selectionOnly)
 }
 
 std::optional<ScriptedDialogs::Entry> ScriptedDialogs::take(Kind kind, const QString& what) {
+    // A box only ever comes from the user-interface thread (a save's outcome comes back there).
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        QTest::qFail(qPrintable(QStringLiteral("dialog off the user-interface thread: ") + what),
+                     __FILE__, __LINE__);
+        return std::nullopt;
+    }
     if (script_.empty() || script_.front().kind != kind) {
         const QByteArray text = QStringLiteral("unscripted dialog (kind %1): %2")
                                     .arg(static_cast<int>(kind))

@@ -12,11 +12,16 @@
 #include "ui/session/csv_files.h"
 #include "ui/session/session.h"
 #include "ui/session/task_files.h"
+#include "ui/session/task_saving.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -31,6 +36,9 @@ bool isDamagedFile(const kestrova::Status& status) {
     return status.kind == kestrova::StatusKind::Refused ||
            status.kind == kestrova::StatusKind::Layout;
 }
+
+// A save that ends within this time shows only the busy cursor, no status line.
+constexpr int savingNoticeDelayMs = 300;
 
 // A file that could not be written, with the file layer's reason.
 QString notSavedText(const QString& path, const kestrova::Status& status) {
@@ -55,6 +63,13 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     autosaveTimer_->setObjectName(QStringLiteral("Timer1"));
     autosaveTimer_->setInterval(60000);
     connect(autosaveTimer_, &QTimer::timeout, this, &MainWindow::autosave);
+
+    writer_ = new TaskWriter(session_, this);
+    connect(writer_, &TaskWriter::written, this, &MainWindow::taskWritten);
+    savingNotice_ = new QTimer(this);
+    savingNotice_->setSingleShot(true);
+    savingNotice_->setInterval(savingNoticeDelayMs);
+    connect(savingNotice_, &QTimer::timeout, this, &MainWindow::showSavingStatus);
     buildMenus();
 }
 
@@ -221,14 +236,8 @@ QString MainWindow::askSaveName() {
     return dialogs().saveFile(this, request);
 }
 
-bool MainWindow::writeTask(const QString& path) {
-    const kestrova::Status status = writeTaskFile(session_, path);
-    if (status.ok()) return true;
-    dialogs().error(this, notSavedText(path, status));
-    return false;
-}
-
 void MainWindow::saveTask(SaveMode mode) {
+    finishSaving();
     const bool autosaving = mode == SaveMode::Autosave;
     QString path = autosaving ? autosavePath() : currentFileName();
     const bool askName = mode == SaveMode::NewName || path.isEmpty();
@@ -239,15 +248,61 @@ void MainWindow::saveTask(SaveMode mode) {
             return;
         }
     }
-    if (!writeTask(path)) return;
-    if (autosaving) return;
-    // Save As takes the task's old name out of the recent files once the new file exists.
-    if (askName) recent_.removeOne(currentFileName());
-    setCaptionFile(path);
-    moveToTopAndSave(path);
+    startWrite(path, mode, askName);
+}
+
+void MainWindow::startWrite(const QString& path, SaveMode mode, bool askedName) {
+    saveUnderWay_ = true;
+    autosaving_ = mode == SaveMode::Autosave;
+    namedAnew_ = askedName;
+    showSaving(path);
+    writer_->start(path);
+}
+
+void MainWindow::taskWritten(const QString& path, const kestrova::Status& status) {
+    showSaved();
+    if (!status.ok()) {
+        dialogs().error(this, notSavedText(path, status));
+    } else if (!autosaving_) {
+        // Save As takes the task's old name out of the recent files once the new file exists.
+        if (namedAnew_) recent_.removeOne(currentFileName());
+        setCaptionFile(path);
+        moveToTopAndSave(path);
+    }
+    saveUnderWay_ = false;
+    if (std::exchange(autosavePending_, false)) autosave();
+}
+
+void MainWindow::finishSaving() {
+    writer_->waitUntilDone();
+}
+
+void MainWindow::showSaving(const QString& path) {
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    savingText_ = autosaving_ ? QStringLiteral("Автосохранение…")
+                              : QStringLiteral("Сохранение файла %1…").arg(path);
+    savingNotice_->start();
+}
+
+void MainWindow::showSavingStatus() {
+    // The window has no status line but while a long save runs; made at the first one.
+    if (!savingStatus_) {
+        savingStatus_ = statusBar();
+        savingStatus_->setObjectName(QStringLiteral("SavingStatus"));
+        savingStatus_->setSizeGripEnabled(false);
+    }
+    savingStatus_->showMessage(savingText_);
+    savingStatus_->show();
+}
+
+void MainWindow::showSaved() {
+    savingNotice_->stop();
+    if (savingStatus_) savingStatus_->hide();
+    QApplication::restoreOverrideCursor();
 }
 
 void MainWindow::openTask(const QString& path) {
+    finishSaving();
     loadTask(path.isEmpty() ? dialogs().openFileName(this, dialogTitle, QString(), taskFilter)
                             : path,
              false);
@@ -285,6 +340,7 @@ void MainWindow::showUntitled() {
 }
 
 void MainWindow::newTask() {
+    finishSaving();
     if (!confirmLosingData()) return;
     kestrova::ResetTaskGrids(session_.task);
     kestrova::freeTask(session_.task);
@@ -295,6 +351,7 @@ void MainWindow::newTask() {
 }
 
 void MainWindow::importCsv() {
+    finishSaving();
     const QString path = chooseCsvToImport(this);
     if (path.isEmpty()) return;
     // Built apart from the task in use, which stays as it is unless the user imports the table
@@ -324,11 +381,13 @@ void MainWindow::saveTaskAs() {
 }
 
 void MainWindow::autosave() {
-    // A failed autosave's message must not be stacked by the next period's autosave.
-    if (autosaving_) return;
-    autosaving_ = true;
+    if (saveUnderWay_) {
+        // A failed autosave's message must not be stacked by the next period's autosave; the
+        // user's save under way is followed by the autosave once it has ended.
+        if (!autosaving_) autosavePending_ = true;
+        return;
+    }
     saveTask(SaveMode::Autosave);
-    autosaving_ = false;
 }
 
 void MainWindow::openRecentFile(const QString& path) {
@@ -382,6 +441,7 @@ void MainWindow::saveHistory() {
 }
 
 void MainWindow::clearHistory() {
+    finishSaving(); // a save under way puts its file in the list first, as it began first
     recent_.clear();
     refreshHistoryMenu();
     const kestrova::Status status = removeProgramFile(session_, historyName);
@@ -433,7 +493,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    autosaveTimer_->stop(); // no autosave may bring the file back before the program ends
+    // No autosave may bring the file back before the program ends, and a save under way ends
+    // first (its failure is still shown), so nothing is lost.
+    autosaveTimer_->stop();
+    autosavePending_ = false;
+    finishSaving();
     kestrova::ignoreFailure(removeProgramFile(session_, autosaveName),
                             "a stale autosave is offered at the next start");
     event->accept();

@@ -11,11 +11,14 @@ enum class MenuIcon;
 class CsvImportWindow;
 class QAction;
 class QMenu;
+class QStatusBar;
 class QTimer;
 class Session;
+class TaskWriter;
 
 namespace kestrova {
 struct Settings;
+struct Status;
 enum class EvaluationMode;
 } // namespace kestrova
 
@@ -33,9 +36,16 @@ class MainWindow : public QMainWindow {
 
     // What a save writes: the task's file (asking for a name when it has none), a file under a
     // name the user chooses ("С&охранить как"), or "~auto.lyr" in the program folder, which
-    // changes neither the caption nor the recent files.
+    // changes neither the caption nor the recent files. The file is written in the background
+    // with the task as it is when the save starts; the caption and the recent files follow
+    // once it has been written, and a failure is shown then.
     enum class SaveMode { CurrentFile, NewName, Autosave };
     void saveTask(SaveMode mode);
+    // From the start of a save until its outcome has been shown.
+    bool saving() const { return saveUnderWay_; }
+    // Keeps the windows painted, holding back the user's input, until no save is under way.
+    // Every command that replaces the task or its file, and the exit, waits so first.
+    void finishSaving();
     void saveTaskAs(); // "С&охранить как"
     // "&Загрузить": opens `path`, or the file the user chooses when `path` is empty.
     void openTask(const QString& path = {});
@@ -102,7 +112,12 @@ class MainWindow : public QMainWindow {
                      const QKeySequence& shortcut = {});
     // True when the task of `path` is in memory; a failure is shown in a box.
     bool loadTask(const QString& path, bool restoringAutosave);
-    bool writeTask(const QString& path);
+    void startWrite(const QString& path, SaveMode mode, bool askedName);
+    // The outcome of the write under way, back on this thread.
+    void taskWritten(const QString& path, const kestrova::Status& status);
+    void showSaving(const QString& path);
+    void showSavingStatus();
+    void showSaved();
     QString askSaveName();
     void setCaptionFile(const QString& path);
     void moveToTopAndSave(const QString& path);
@@ -125,7 +140,14 @@ class MainWindow : public QMainWindow {
     CsvImportWindow* csvImportWindow_ = nullptr;
     QAction* byRulesItem_ = nullptr;
     QAction* byBothItem_ = nullptr;
-    bool autosaving_ = false;
+    TaskWriter* writer_ = nullptr;
+    QTimer* savingNotice_ = nullptr; // shows the status line once a save takes a while
+    QStatusBar* savingStatus_ = nullptr;
+    QString savingText_;
+    bool saveUnderWay_ = false;
+    bool autosaving_ = false;      // the save under way is an autosave
+    bool namedAnew_ = false;       // the save under way writes a name the user just chose
+    bool autosavePending_ = false; // the autosave's period came while the user's save ran
     bool autosaveOn_ = false;
     bool autosaveHeld_ = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/common/shell_icons.h"
 
+#include "ui/common/icon_cache.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -195,5 +197,5 @@ QIcon bundledIcon(const IconInfo& icon) {
 
 QIcon menuIcon(MenuIcon icon) {
     const IconInfo& entry = info(icon);
-    return QIcon::fromTheme(QString::fromLatin1(entry.themeName), bundledIcon(entry));
+    return cachedThemeIcon(entry.themeName, [&entry] { return bundledIcon(entry); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Icons of the main menu's items: the desktop theme's icon when the theme has one, otherwise
-// a small drawing bundled with the program.
+// a small drawing bundled with the program; each built once (ui/common/icon_cache.h).
 
 #include <QIcon>
 
