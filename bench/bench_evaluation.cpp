@@ -1,15 +1,17 @@
 // Speed of the heaviest task the editors allow: 255 alternatives, 255 criteria of all three
 // types, 255 rules of every kind and a full 256 x 256 comparison matrix. Measured: reading the
 // task text, the evaluation by criteria and rules with the Pareto set, and the full report.
-// Reading and evaluating are also measured at 32, 64, 128 and 255 alternatives, each beside
-// its anchor in the same run: for reading, the floor of finding every line of the text and
-// parsing every number in it; for the evaluation, one multiply-add per cell.
+// Reading, evaluating, the report and the sensitivity analysis are also measured at 32, 64, 128
+// and 255 alternatives, reading and evaluating each beside its anchor in the same run: for
+// reading, the floor of finding every line of the text and parsing every number in it; for the
+// evaluation, one multiply-add per cell.
 
 #include "largest_task.h"
 
 #include "dictionary/dictionary.h"
 #include "model/base/task.h"
 #include "model/evaluation/evaluation.h"
+#include "model/evaluation/sensitivity.h"
 #include "report/report.h"
 #include "storage/task_text.h"
 
@@ -129,6 +131,27 @@ void BM_EvaluateGrowth(benchmark::State& state) {
     }
 }
 
+void BM_ReportGrowth(benchmark::State& state) {
+    Task task = taskWith(static_cast<int>(state.range(0)));
+    ResultsView view;
+    if (!runEvaluation(task, true, view).ok()) state.SkipWithError("the evaluation failed");
+    std::string text;
+    for (auto _ : state) {
+        if (!buildReport(task, ReportOptions{}, text).ok()) state.SkipWithError("no report");
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+void BM_SensitivityGrowth(benchmark::State& state) {
+    const Task& task = taskWith(static_cast<int>(state.range(0)));
+    SensitivityAnalysis analysis;
+    for (auto _ : state) {
+        if (!SensitivityAnalysis::analyse(task, true, analysis).ok())
+            state.SkipWithError("the analysis failed");
+        benchmark::DoNotOptimize(analysis.stabilityTable());
+    }
+}
+
 // The anchor of the evaluation: one multiply-add per cell of the task (255 x 255 at most).
 void BM_MultiplyAddPerCell(benchmark::State& state) {
     const std::size_t alternatives = static_cast<std::size_t>(state.range(0));
@@ -158,6 +181,8 @@ BENCHMARK(BM_ReadTaskTextGrowth)->Apply(growthArguments);
 BENCHMARK(BM_SplitAndParseFloor)->Apply(growthArguments);
 BENCHMARK(BM_EvaluateGrowth)->Apply(growthArguments);
 BENCHMARK(BM_MultiplyAddPerCell)->Apply(growthArguments);
+BENCHMARK(BM_ReportGrowth)->Apply(growthArguments);
+BENCHMARK(BM_SensitivityGrowth)->Apply(growthArguments);
 BENCHMARK(BM_ReadTaskText)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
