@@ -8,6 +8,7 @@
 #include "cli/standard_streams.h"
 #include "cli/storage_commands.h"
 #include "cli/task_commands.h"
+#include "cli/weight_sets_command.h"
 
 #include <iostream>
 
@@ -21,6 +22,7 @@ int runCommand(const Options& options) {
     if (options.command == "weights") return runWeights(options, std::cout, std::cerr);
     if (options.command == "consistency") return runConsistency(options, std::cout, std::cerr);
     if (options.command == "sensitivity") return runSensitivity(options, std::cout, std::cerr);
+    if (options.command == "weight-sets") return runWeightSets(options, std::cout, std::cerr);
     if (options.command == "export-csv") return runExportCsv(options, std::cerr);
     if (options.command == "import-csv") return runImportCsv(options, std::cerr);
     if (options.command == "seal") return runSeal(options, std::cerr);

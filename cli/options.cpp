@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "cli/weight_sets_command.h"
+
 #include <clocale>
 #include <map>
 #include <set>
@@ -13,13 +15,13 @@ namespace {
 const std::map<std::string, std::size_t> commandArity = {
     {"seal", 2},        {"unseal", 2},     {"lzh-compress", 2}, {"lzh-decompress", 2},
     {"evaluate", 1},    {"report", 1},     {"weights", 1},      {"consistency", 1},
-    {"sensitivity", 1}, {"export-csv", 2}, {"import-csv", 2},
+    {"sensitivity", 1}, {"export-csv", 2}, {"import-csv", 2},   {"weight-sets", 1},
 };
 
 bool isTaskCommand(const std::string& command) {
     return command == "evaluate" || command == "report" || command == "weights" ||
            command == "consistency" || command == "sensitivity" || command == "export-csv" ||
-           command == "import-csv";
+           command == "import-csv" || command == "weight-sets";
 }
 
 bool validSections(const std::string& text) {
@@ -45,7 +47,7 @@ const std::set<std::string> valueOptions = {
     "--parameter", "--csv",    "--config",   "--home"};
 
 bool takeValue(int argc, char** argv, int& i, std::string& value, std::string& error) {
-    if (!valueOptions.count(argv[i])) {
+    if (!valueOptions.count(argv[i]) && !isWeightSetsOption(argv[i])) {
         error = std::string("неизвестный параметр ") + argv[i];
         return false;
     }
@@ -95,6 +97,8 @@ bool applyOption(const std::string& name, const std::string& value, Options& opt
         options.configPath = value;
     } else if (name == "--home") {
         options.homePath = value;
+    } else if (isWeightSetsOption(name)) {
+        return applyWeightSetsOption(name, value, options, error);
     } else {
         error = "unknown option " + name;
         return false;
@@ -122,7 +126,7 @@ bool checkCommand(const Options& options, std::string& error) {
         return false;
     }
     if ((options.command == "evaluate" || options.command == "report" ||
-         options.command == "sensitivity") &&
+         options.command == "sensitivity" || options.command == "weight-sets") &&
         options.mode.empty()) {
         error = options.command + " needs --mode criteria|rules|both";
         return false;
@@ -157,13 +161,14 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     if (!checkCommand(options, error)) return std::nullopt;
     if (!isTaskCommand(options.command) && options.plain) {
         error = "--plain applies to evaluate, report, weights, consistency, sensitivity, "
-                "export-csv and import-csv";
+                "weight-sets, export-csv and import-csv";
         return std::nullopt;
     }
     if (!options.parameter.empty() && options.command != "sensitivity") {
         error = "--parameter applies to sensitivity";
         return std::nullopt;
     }
+    if (!checkWeightSetsOptions(options, error)) return std::nullopt;
     if (!options.csvPath.empty() && options.command != "evaluate") {
         error = "--csv applies to evaluate";
         return std::nullopt;
@@ -185,6 +190,9 @@ const char* usageText() {
            "  kestrova-cli consistency TASK\n"
            "  kestrova-cli sensitivity TASK --mode criteria|rules|both [--pareto on|off]\n"
            "                            [--parameter K<n>|R<n>]\n"
+           "  kestrova-cli weight-sets TASK --mode criteria|rules|both [--pareto on|off]\n"
+           "                            [--sets SETS.csv | --extras FILE.lyd]\n"
+           "                            [--aggregate geometric|arithmetic]\n"
            "  kestrova-cli export-csv TASK OUT\n"
            "  kestrova-cli import-csv IN OUT\n"
            "  kestrova-cli evaluate TASK --mode M --csv OUT\n"
@@ -201,6 +209,8 @@ const char* usageText() {
            "  weights         the criterion weights from the comparison matrix, then CR\n"
            "  consistency     the judgements of the comparison matrix and their cycles\n"
            "  sensitivity     how far each weight may move before the conclusion changes\n"
+           "  weight-sets     every weight set (experts, scenarios) evaluated side by side,\n"
+           "                  the experts' group and how far they agree\n"
            "  export-csv      the task's value table as CSV\n"
            "  import-csv      a new task from a CSV value table\n"
            "options:\n"
@@ -210,6 +220,12 @@ const char* usageText() {
            "                              (default 1111)\n"
            "  --parameter K<n>|R<n>       sensitivity: only criterion row n or rule n\n"
            "  --csv OUT                   evaluate: also write the results to OUT as CSV\n"
+           "  --sets SETS.csv             weight-sets: the sets from a CSV file\n"
+           "  --extras FILE.lyd           weight-sets: the sets from a companion file\n"
+           "                              (default: the task's own, TASK.lyd beside it)\n"
+           "  --aggregate geometric|arithmetic\n"
+           "                              weight-sets: the experts' group by the geometric\n"
+           "                              mean of judgements (default) or the mean of weights\n"
            "  --plain                     TASK (and import-csv's OUT) is the unsealed\n"
            "                              Windows-1251 task text\n"
            "  --decimal-separator C       the decimal separator (default: the locale's)\n"

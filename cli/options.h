@@ -32,6 +32,9 @@ struct Options {
     std::string homePath;   // empty: as the program finds it
     std::string parameter;  // sensitivity: "K<n>" or "R<n>"; empty for every parameter
     std::string csvPath;    // evaluate --csv OUT: the results as CSV; empty for none
+    std::string setsPath;   // weight-sets --sets SETS.csv
+    std::string extrasPath; // weight-sets --extras FILE.lyd
+    std::string aggregate;  // weight-sets --aggregate: geometric (also when empty) or arithmetic
     bool help = false;      // --help: the usage on stdout, whatever else is given
     bool version = false;   // --version: the version on stdout
 };
