@@ -261,6 +261,7 @@ WeightSetsCsvImport importWeightSets(std::string_view bytes, const Task& task) {
 
 std::string exportWeightSets(const Task& task, const std::vector<WeightSet>& sets) {
     const int n = task.criteria.rowCount() - 1;
+    const std::vector<std::string> names = criteriaNames(task);
     std::vector<WeightedRule> rules = weightedRules(task);
     std::erase_if(rules, [](const WeightedRule& rule) { return rule.number == 0; });
     bool anyMatrix = false;
@@ -285,10 +286,9 @@ std::string exportWeightSets(const Task& task, const std::vector<WeightSet>& set
                                                           task.criteria.cell(k, critNameCol)));
         for (const WeightedRule& rule : rules)
             cells.push_back(typedWeight(set.ruleWeights, rule.name));
-        for (int i = 1; anyMatrix && i <= n; ++i)
-            for (int j = i + 1; j <= n; ++j)
-                cells.push_back(judgementOf(set, task.criteria.cell(i, critNameCol),
-                                            task.criteria.cell(j, critNameCol)));
+        if (anyMatrix)
+            for (std::string& judgement : pairJudgements(set, names))
+                cells.push_back(std::move(judgement));
         appendRow(text, cells);
     }
     return std::string(utf8Bom) + toUtf8(text);

@@ -5,6 +5,7 @@
 #include "model/evaluation/evaluation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -64,6 +65,38 @@ std::string judgementOf(const WeightSet& set, const std::string& first, const st
     return {};
 }
 
+std::vector<std::string> criteriaNames(const Task& task) {
+    std::vector<std::string> names;
+    for (int k = 1; k < task.criteria.rowCount(); ++k)
+        names.push_back(task.criteria.cell(k, critNameCol));
+    return names;
+}
+
+std::vector<std::string> pairJudgements(const WeightSet& set,
+                                        const std::vector<std::string>& names) {
+    const std::size_t n = names.size();
+    std::unordered_map<std::string_view, std::size_t> rowOf;
+    for (std::size_t i = n; i-- > 0;)
+        rowOf[names[i]] = i; // the first criterion of a name, as lookups find it
+    // Pair (i, j), i < j, at i * n - i * (i + 1) / 2 + (j - i - 1).
+    const auto at = [n](std::size_t i, std::size_t j) {
+        return i * n - i * (i + 1) / 2 + (j - i - 1);
+    };
+    std::vector<std::string> texts(n * (n > 0 ? n - 1 : 0) / 2);
+    for (const PairJudgement& j : set.judgements) {
+        const auto first = rowOf.find(j.first);
+        const auto second = rowOf.find(j.second);
+        if (first == rowOf.end() || second == rowOf.end() || first->second == second->second)
+            continue;
+        std::string& text = first->second < second->second
+                                ? texts[at(first->second, second->second)]
+                                : texts[at(second->second, first->second)];
+        if (text.empty())
+            text = first->second < second->second ? j.text : reciprocalJudgement(j.text);
+    }
+    return texts;
+}
+
 std::vector<WeightedRule> weightedRules(const Task& task) {
     std::unordered_map<std::string, int> numbers; // a name's place among the rules table's names
     int count = 0;
@@ -99,11 +132,12 @@ std::optional<ComparisonValues> matrixValues(const Task& task, const WeightSet& 
     ComparisonValues values;
     values.n = task.criteria.rowCount() - 1;
     values.cells.assign(static_cast<std::size_t>(values.n) * values.n, 1.0L);
+    const std::vector<std::string> texts = pairJudgements(set, criteriaNames(task));
+    std::size_t pair = 0;
     for (int i = 1; i <= values.n; ++i) {
         values.criteriaRows.push_back(i);
         for (int j = i + 1; j <= values.n; ++j) {
-            const std::string text = judgementOf(set, task.criteria.cell(i, critNameCol),
-                                                 task.criteria.cell(j, critNameCol));
+            const std::string& text = texts[pair++];
             const auto upper = comparisonValue(text);
             const auto lower = comparisonValue(reciprocalJudgement(text));
             if (text.empty() || !upper || !lower) return std::nullopt;
@@ -206,15 +240,50 @@ SetRanking SetEvaluator::rankingOfResults() const {
     return ranking;
 }
 
+namespace {
+
+// ln of a judgement's value: the scale's values 1..9 and 1/2..1/9 (as comparisonValue gives them)
+// from a table made by the same std::log of the same numbers, any other value computed.
+struct JudgementLogs {
+    std::array<long double, 10> whole{};      // ln k
+    std::array<long double, 10> reciprocal{}; // 1/k and ln(1/k)
+    std::array<long double, 10> reciprocalLog{};
+    JudgementLogs() {
+        for (int k = 1; k <= 9; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            whole[at] = std::log(static_cast<long double>(k));
+            reciprocal[at] = 1.0L / k;
+            reciprocalLog[at] = std::log(reciprocal[at]);
+        }
+    }
+    // Without branches on the value (random judgements would make every branch a guess), and the
+    // step k found in double arithmetic, which is quick; the value itself is compared exactly.
+    long double of(long double value) const {
+        const double near = static_cast<double>(value);
+        const bool wholeValue = near >= 1;
+        const double r = wholeValue ? near : 1.0 / near;
+        const auto k = static_cast<std::size_t>(std::clamp(r + 0.5, 0.0, 9.0));
+        const long double scaleValue = wholeValue ? static_cast<long double>(k) : reciprocal[k];
+        const long double log = wholeValue ? whole[k] : reciprocalLog[k];
+        return k >= 1 && scaleValue == value ? log : std::log(value);
+    }
+};
+
+} // namespace
+
 ComparisonValues geometricMeanMatrix(const std::vector<const ComparisonValues*>& matrices,
                                      const std::vector<double>& shares) {
+    static const JudgementLogs logs;
     ComparisonValues group = *matrices.front();
-    for (std::size_t c = 0; c < group.cells.size(); ++c) {
-        long double sum = 0;
-        for (std::size_t e = 0; e < matrices.size(); ++e)
-            sum += static_cast<long double>(shares[e]) * std::log(matrices[e]->cells[c]);
-        group.cells[c] = std::exp(sum);
+    std::vector<long double> sums(group.cells.size(), 0.0L);
+    for (std::size_t e = 0; e < matrices.size(); ++e) {
+        const long double share = shares[e];
+        const std::vector<long double>& cells = matrices[e]->cells;
+        for (std::size_t c = 0; c < sums.size(); ++c)
+            sums[c] += share * logs.of(cells[c]);
     }
+    for (std::size_t c = 0; c < sums.size(); ++c)
+        group.cells[c] = std::exp(sums[c]);
     return group;
 }
 

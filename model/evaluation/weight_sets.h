@@ -71,6 +71,14 @@ std::string reciprocalJudgement(std::string_view text);
 // way is "1/3" the other); empty when the set does not judge that pair.
 std::string judgementOf(const WeightSet& set, const std::string& first, const std::string& second);
 
+// The names of the criteria-table rows 1, 2, ...
+std::vector<std::string> criteriaNames(const Task& task);
+
+// The set's judgements of the criteria `names` (in criteria-table order) pair by pair: for i < j
+// (from 0) the judgement of names[i] over names[j], row by row, empty where the set has none.
+std::vector<std::string> pairJudgements(const WeightSet& set,
+                                        const std::vector<std::string>& names);
+
 // A weighted rule of the task, in the order of its report number.
 struct WeightedRule {
     int number = 0;    // the report's rule number (its place among the rules table's names)
