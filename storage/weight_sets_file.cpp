@@ -8,25 +8,17 @@ namespace kestrova {
 
 namespace {
 
-const std::string& headerWord() {
-    static const std::string word = cp("Наборы весов");
-    return word;
-}
-const std::string& setWord() {
-    static const std::string word = cp("Набор");
-    return word;
-}
-const std::string& criterionWord() {
-    static const std::string word = cp("Критерий");
-    return word;
-}
-const std::string& ruleWord() {
-    static const std::string word = cp("Правило");
-    return word;
-}
-const std::string& judgementWord() {
-    static const std::string word = cp("Суждение");
-    return word;
+// The first word of each kind of line.
+struct LineWords {
+    std::string header = cp("Наборы весов");
+    std::string set = cp("Набор");
+    std::string criterion = cp("Критерий");
+    std::string rule = cp("Правило");
+    std::string judgement = cp("Суждение");
+};
+const LineWords& words() {
+    static const LineWords lineWords;
+    return lineWords;
 }
 constexpr const char* formatVersion = "1";
 constexpr std::size_t maxJudgements = maxCriteria * (maxCriteria - 1) / 2;
@@ -61,7 +53,7 @@ class SetsReader {
         std::string_view line;
         lineNumber_ = 1; // a missing first line is refused as line 1
         if (!nextLine(line) ||
-            splitFields(line) != std::vector<std::string_view>{headerWord(), formatVersion})
+            splitFields(line) != std::vector<std::string_view>{words().header, formatVersion})
             return failure(cp("ожидается «Наборы весов» и версия 1"));
         while (nextLine(line)) {
             if (line.empty()) continue;
@@ -89,11 +81,11 @@ class SetsReader {
     }
 
     Status readRecord(const std::vector<std::string_view>& f) {
-        if (f[0] == setWord()) return readSet(f);
+        if (f[0] == words().set) return readSet(f);
         if (sets_.empty()) return failure(cp("ожидается строка «Набор»"));
         WeightSet& set = sets_.back();
-        if (f[0] == criterionWord() || f[0] == ruleWord()) {
-            auto& list = f[0] == criterionWord() ? set.criteriaWeights : set.ruleWeights;
+        if (f[0] == words().criterion || f[0] == words().rule) {
+            auto& list = f[0] == words().criterion ? set.criteriaWeights : set.ruleWeights;
             const auto weight = f.size() == 3 ? wholeNumberIn(f[2], 0, 100) : std::nullopt;
             if (!weight || f[1].empty()) return failure(cp("ожидаются имя и вес от 0 до 100"));
             if (list.size() >= static_cast<std::size_t>(maxCriteria))
@@ -101,7 +93,7 @@ class SetsReader {
             list.push_back({std::string(f[1]), *weight});
             return Status::success();
         }
-        if (f[0] == judgementWord()) {
+        if (f[0] == words().judgement) {
             if (f.size() != 4 || f[1].empty() || f[2].empty() || !isJudgementText(f[3]))
                 return failure(cp("ожидаются два критерия и оценка от 1/9 до 9"));
             if (set.judgements.size() >= maxJudgements)
@@ -146,16 +138,16 @@ std::string companionPath(const std::string& taskPath) {
 
 std::string writeWeightSetsText(const std::vector<WeightSet>& sets) {
     std::string text;
-    appendLine(text, {headerWord(), formatVersion});
+    appendLine(text, {words().header, formatVersion});
     for (const WeightSet& set : sets) {
-        appendLine(text, {setWord(), set.name, kindText(set.kind), integerText(set.importance),
+        appendLine(text, {words().set, set.name, kindText(set.kind), integerText(set.importance),
                           set.included ? "1" : "0"});
         for (const NamedWeight& w : set.criteriaWeights)
-            appendLine(text, {criterionWord(), w.name, integerText(w.weight)});
+            appendLine(text, {words().criterion, w.name, integerText(w.weight)});
         for (const NamedWeight& w : set.ruleWeights)
-            appendLine(text, {ruleWord(), w.name, integerText(w.weight)});
+            appendLine(text, {words().rule, w.name, integerText(w.weight)});
         for (const PairJudgement& j : set.judgements)
-            appendLine(text, {judgementWord(), j.first, j.second, j.text});
+            appendLine(text, {words().judgement, j.first, j.second, j.text});
     }
     return text;
 }

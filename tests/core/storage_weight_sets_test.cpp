@@ -17,22 +17,21 @@ using kestrova::testing::writeFile;
 
 namespace {
 
-const CryptKey testKey{"weightSets", 4242, 1717};
-
+// The program's container with the session's flag that a refusal raises.
 struct Session {
-    TCryptLib lib{testKey};
+    TCryptLib lib{CryptKey{"weightSets", 4242, 1717}};
     bool badPassword = false;
     Session() {
         lib.OnBadPassword = [this](TCryptLib&) { badPassword = true; };
     }
 };
 
+// Three criteria in the table and one weighted rule, as the CSV columns K1..K3 and R1 name them.
 Task threeCriteria() {
     kestrova::testing::TaskBuilder b;
-    b.alternatives({"Альфа", "Бета"})
-        .criterion("Цена", "Ч", "50", {10, 40})
-        .criterion("Экран", "Ч", "30", {100, 70})
-        .criterion("Масса", "Ч", "20", {40, 100})
+    b.alternatives({"Альфа", "Бета"});
+    b.criterion("Цена", "Ч", "50", {10, 40}).criterion("Экран", "Ч", "30", {100, 70});
+    b.criterion("Масса", "Ч", "20", {40, 100})
         .rule("Lite", "Масса", "Желательно", "Больше", 50, 30);
     return b.task();
 }
@@ -122,10 +121,13 @@ TEST(WeightSetsFile, TextThatDoesNotFollowTheLayoutIsRefusedWithItsLine) {
 }
 
 TEST(WeightSetsFile, CompanionSitsBesideTheTask) {
-    EXPECT_EQ(companionPath("/home/u/laptop.lyr"), "/home/u/laptop.lyd");
-    EXPECT_EQ(companionPath("/prog/~auto.lyr"), "/prog/~auto.lyd");
-    EXPECT_EQ(companionPath("Ноутбук.LYR"), "Ноутбук.lyd");
-    EXPECT_EQ(companionPath("/a.b/task"), "/a.b/task.lyd");
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/laptop.lyr", "/home/u/laptop.lyd"},
+        {"/prog/~auto.lyr", "/prog/~auto.lyd"},
+        {"Ноутбук.LYR", "Ноутбук.lyd"},
+        {"/a.b/task", "/a.b/task.lyd"}};
+    for (const auto& [task, companion] : cases)
+        EXPECT_EQ(companionPath(task), companion);
 }
 
 TEST(WeightSetsFile, CompanionRoundTripLeavesTheTaskFileAsItIs) {
