@@ -183,6 +183,8 @@ SetWeights resolveWeights(const Task& task, const WeightSet& set) {
 
 SetEvaluator::SetEvaluator(const Task& task, bool paretoOn)
     : task_(task), index_(task_), paretoOn_(paretoOn) {
+    for (int k = 1; k < task_.criteria.rowCount(); ++k)
+        tableWeights_.push_back(task_.criteria.cell(k, critWeightCol));
     std::vector<Rule*> byIndex;
     for (Rule& rule : task_.ruleList)
         byIndex.push_back(&rule);
@@ -191,10 +193,11 @@ SetEvaluator::SetEvaluator(const Task& task, bool paretoOn)
 }
 
 void SetEvaluator::writeWeights(const SetWeights& weights) {
-    for (std::size_t k = 0; k < weights.criteria.size(); ++k)
-        if (weights.criteria[k])
-            task_.criteria.setCell(static_cast<int>(k) + 1, critWeightCol,
-                                   integerText(*weights.criteria[k]));
+    // A row without a whole weight gets the task's own text back, whatever a set before wrote.
+    for (std::size_t k = 0; k < weights.criteria.size() && k < tableWeights_.size(); ++k)
+        task_.criteria.setCell(static_cast<int>(k) + 1, critWeightCol,
+                               weights.criteria[k] ? integerText(*weights.criteria[k])
+                                                   : tableWeights_[k]);
     for (std::size_t r = 0; r < weights.rules.size() && r < weightedRules_.size(); ++r)
         weightedRules_[r]->weight = weights.rules[r];
 }

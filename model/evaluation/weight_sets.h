@@ -136,7 +136,8 @@ class SetEvaluator {
     CellIndex index_;
     bool paretoOn_ = true;
     bool paretoBuilt_ = false;
-    std::vector<Rule*> weightedRules_; // the copy's weighted rules, in weightedRules order
+    std::vector<Rule*> weightedRules_;      // the copy's weighted rules, in weightedRules order
+    std::vector<std::string> tableWeights_; // the task's own weight texts, per criteria row
 };
 
 enum class Aggregation { Geometric, Arithmetic };

@@ -150,6 +150,22 @@ TEST(WeightSets, EachSetRanksAsTheRealEvaluationOfATaskCopy) {
         }
 }
 
+TEST(WeightSets, ASetWithoutAWholeWeightIsEvaluatedWithTheTasksOwnText) {
+    // The task's weight of "Масса" is not a whole number: a set that types it evaluates, the
+    // next one, which does not, fails as the evaluation of the task fails.
+    Task task = fourLaptops();
+    task.criteria.setCell(3, critWeightCol, "2,5");
+    WeightSet typed;
+    typed.criteriaWeights = {{cp("Масса"), 20}};
+    const std::vector<WeightSet> sets = {typed, WeightSet()};
+    const WeightSetsComparison c = compareWeightSets(task, sets, true, Aggregation::Geometric);
+    ASSERT_EQ(c.rankings.size(), 2u);
+    EXPECT_TRUE(c.rankings[0].status.ok());
+    ResultsView view;
+    EXPECT_EQ(c.status.kind, runEvaluation(task, true, view).kind);
+    EXPECT_NE(c.status.kind, StatusKind::Ok);
+}
+
 TEST(WeightSets, ExpertsWithReciprocalMatricesGiveEqualWeights) {
     const Task task = fourLaptops();
     const std::vector<WeightSet> sets = {expert("А", "3", "5", "3"),
