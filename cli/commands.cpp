@@ -4,6 +4,7 @@
 #include "cli/sensitivity_command.h"
 #include "cli/storage_commands.h"
 #include "cli/task_commands.h"
+#include "cli/weight_sets_command.h"
 
 namespace kestrova::cli {
 
@@ -83,6 +84,18 @@ const std::vector<Command>& commands() {
          .usage = "sensitivity TASK --mode criteria|rules|both [--pareto on|off]\n"
                   "                            [--parameter K<n>|R<n>]",
          .summary = "how far each weight may move before the conclusion changes"},
+        {.name = "weight-sets",
+         .files = 1,
+         .needsMode = true,
+         .readsTask = true,
+         .printsLines = true,
+         .ownOptions = {"--sets", "--extras", "--aggregate"},
+         .run = runWeightSets,
+         .usage = "weight-sets TASK --mode criteria|rules|both [--pareto on|off]\n"
+                  "                            [--sets SETS.csv | --extras FILE.lyd]\n"
+                  "                            [--aggregate geometric|arithmetic]",
+         .summary = "every weight set (experts, scenarios) evaluated side by side,\n"
+                    "the experts' group and how far they agree"},
         {.name = "export-csv",
          .files = 2,
          .readsTask = true,

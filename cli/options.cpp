@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/import_options.h"
+#include "cli/weight_sets_command.h"
 
 #include <algorithm>
 #include <clocale>
@@ -108,6 +109,26 @@ const std::vector<OptionRow>& optionRows() {
         importSetting("--new-category", "--new-category 'C=w1,w2,..'",
                       "import-csv: a new category for C, its words from\n"
                       "the least to the most desirable, weights 0…100"),
+        {.name = "--sets",
+         .synopsis = "--sets SETS.csv",
+         .help = "weight-sets: the sets from a CSV file",
+         .set = [](const std::string& value, Options& options) { options.setsPath = value; },
+         .someCommands = true},
+        {.name = "--extras",
+         .synopsis = "--extras FILE.lyd",
+         .help = "weight-sets: the sets from a companion file\n"
+                 "(default: the task's own, TASK.lyd beside it)",
+         .set = [](const std::string& value, Options& options) { options.extrasPath = value; },
+         .someCommands = true},
+        {.name = "--aggregate",
+         .synopsis = "--aggregate geometric|arithmetic",
+         .help = "weight-sets: the experts' group by the geometric\n"
+                 "mean of judgements (default) or the mean of weights",
+         .accepts =
+             [](const std::string& value) { return value == "geometric" || value == "arithmetic"; },
+         .refusal = "--aggregate takes geometric or arithmetic",
+         .set = [](const std::string& value, Options& options) { options.aggregate = value; },
+         .someCommands = true},
         {.name = "--plain",
          .synopsis = "--plain",
          .help = "TASK (and import-csv's OUT) is the unsealed\n"
@@ -298,7 +319,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             options.positional.push_back(arg);
         }
     }
-    if (!checkCommand(options, error) || !checkOptionsApply(options, given, error))
+    if (!checkCommand(options, error) || !checkOptionsApply(options, given, error) ||
+        !checkWeightSetsOptions(options, error))
         return std::nullopt;
     if (options.separator == 0) options.separator = localeSeparator();
     return options;

@@ -34,6 +34,9 @@ struct Options {
     std::string homePath;   // empty: as the program finds it
     std::string parameter;  // sensitivity: "K<n>" or "R<n>"; empty for every parameter
     std::string csvPath;    // evaluate --csv OUT: the results as CSV; empty for none
+    std::string setsPath;   // weight-sets --sets SETS.csv
+    std::string extrasPath; // weight-sets --extras FILE.lyd
+    std::string aggregate;  // weight-sets --aggregate: geometric (also when empty) or arithmetic
     // import-csv --direction, --type, --category, --new-category (cli/import_options.h): each
     // option and its value, in the order given.
     std::vector<std::pair<std::string, std::string>> importSettings;
