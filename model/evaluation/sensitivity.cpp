@@ -4,8 +4,8 @@
 #include "model/base/text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
+#include <utility>
 
 namespace kestrova {
 
@@ -89,15 +89,16 @@ int SensitivityAnalysis::findParameter(SensitivityParameter::Kind kind, int numb
 
 SensitivityAnalysis::Model SensitivityAnalysis::modelOf(int parameter) const {
     const long double weight = parameters()[parameter].weight;
+    WeightModel::Axis axis = model_.axis(parameter);
     Model model;
     model.parameter = parameter;
     for (int i = 0; i < model_.participantCount(); ++i) {
-        const long double slope = model_.coefficient(i, parameter);
-        model.slope.push_back(slope);
+        const long double slope = axis.coefficients[i];
         model.intercept.push_back(participants()[i].total - slope * weight);
         if (slope != 0) model.flat = false;
     }
-    model.tolerance = model_.tolerance(parameter);
+    model.slope = std::move(axis.coefficients);
+    model.tolerance = axis.tolerance;
     return model;
 }
 

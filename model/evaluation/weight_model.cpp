@@ -159,7 +159,6 @@ Status WeightModel::build(const Task& task, bool paretoOn, WeightModel& model) {
     if (Status status = model.scoreCells(sources); !status.ok()) return status;
     model.recordRuleOutcomes(sources);
     model.findTwins();
-    model.sumCoefficients();
     model.sumMagnitudesAndTotals();
     return Status::success();
 }
@@ -199,10 +198,12 @@ int WeightModel::findParameter(WeightParameter::Kind kind, int number) const {
     return -1;
 }
 
-// Scores as the normalisation gives them, criterion by criterion in list order.
+// Scores as the normalisation gives them, criterion by criterion in list order, and the
+// criteria weights' coefficients.
 Status WeightModel::scoreCells(const Sources& sources) {
     const int positions = sources.index.criterionCount();
     cells_ = DenseTable<Cell>(countOf(sources.idOfRow), positions);
+    coefficients_ = DenseTable<long double>(parameterCount(), cells_.rows(), 0);
     scales_.assign(positions, CriterionScale());
     std::vector<int> parameterOfRow(sources.task.criteria.rowCount(), -1);
     for (int q = 0; q < parameterCount(); ++q)
@@ -215,21 +216,25 @@ Status WeightModel::scoreCells(const Sources& sources) {
                 !status.ok())
                 return status;
         const bool scored = scale.kind != CriterionScale::Kind::None;
-        scaleParameter_.push_back(scored ? parameterOfRow[scale.weightRow] : -1);
+        const int q = scored ? parameterOfRow[scale.weightRow] : -1;
+        scaleParameter_.push_back(q);
         for (int row = 0; row < cells_.rows(); ++row) {
             const alt* cell = sources.index.cell(p, sources.idOfRow[row]);
             if (!cell) continue;
             Cell& counted = cells_.at(row, p);
             counted.present = true;
             counted.value = cell->value;
-            if (scored) counted.score = scale.score(cell->value, scale.weight);
+            if (!scored) continue;
+            counted.score = scale.score(cell->value, scale.weight);
+            coefficients_.at(q, row) += scale.score(cell->value, 1);
         }
     }
     return Status::success();
 }
 
 // Rule credits and broken constraints, in the evaluation's order; each cell's credits keep
-// their order (grouped by a counting sort).
+// their order (grouped by a counting sort). A weighted rule's coefficient is its number of
+// credits.
 void WeightModel::recordRuleOutcomes(const Sources& sources) {
     Recorder recorder(sources.index, sources.rowOfId);
     if (sources.task.byRules) walkRuleOutcomes(sources.task.ruleList, sources.index, recorder);
@@ -261,8 +266,16 @@ void WeightModel::recordRuleOutcomes(const Sources& sources) {
             cell.endCredit = cell.firstCredit;
         }
     creditSource_.resize(recorder.credits.size());
-    for (const Recorder::Credit& c : recorder.credits)
-        creditSource_[cells_.at(c.row, c.position).endCredit++] = sourceOfRule[c.rule];
+    DenseTable<int> creditCount(parameterCount(), cells_.rows(), 0);
+    for (const Recorder::Credit& c : recorder.credits) {
+        const int source = sourceOfRule[c.rule];
+        creditSource_[cells_.at(c.row, c.position).endCredit++] = source;
+        if (source >= 0) ++creditCount.at(source, c.row);
+    }
+    for (int q = 0; q < parameterCount(); ++q)
+        if (parameters_[q].kind == WeightParameter::Kind::Rule)
+            for (int row = 0; row < cells_.rows(); ++row)
+                coefficients_.at(q, row) = creditCount.at(q, row);
 }
 
 // Twins: participants whose cells, scores and credits are the same have equal totals at every
@@ -286,23 +299,6 @@ void WeightModel::findTwins() {
     }
     for (int row : rowOf_)
         twinClass_.push_back(classOfRow[row]);
-}
-
-// Totals are linear in the weights: a criterion's weight scales the scores of its cells (the
-// score at weight 1 per unit), a weighted rule's weight counts once per credit.
-void WeightModel::sumCoefficients() {
-    coefficients_ = DenseTable<long double>(parameterCount(), cells_.rows(), 0);
-    for (int p = 0; p < cells_.columns(); ++p) {
-        const int q = scaleParameter_[p];
-        if (q < 0) continue;
-        for (int row = 0; row < cells_.rows(); ++row)
-            if (const Cell& cell = cells_.at(row, p); cell.present)
-                coefficients_.at(q, row) += scales_[p].score(cell.value, 1);
-    }
-    for (int row = 0; row < cells_.rows(); ++row)
-        for (const Cell& cell : cells_.row(row))
-            for (int k = cell.firstCredit; k < cell.endCredit; ++k)
-                if (creditSource_[k] >= 0) coefficients_.at(creditSource_[k], row) += 1;
 }
 
 void WeightModel::sumMagnitudesAndTotals() {
@@ -344,14 +340,18 @@ double WeightModel::total(int participant, const WeightVector& weights) const {
     return sum;
 }
 
-double WeightModel::tolerance(int parameter) const {
+WeightModel::Axis WeightModel::axis(int parameter) const {
     const WeightParameter& p = parameters_[parameter];
     const long double reach = std::max(p.weight - p.low, p.high - p.weight) + 1.0L;
+    Axis axis;
     long double magnitude = 1;
-    for (int i = 0; i < participantCount(); ++i)
+    for (int i = 0; i < participantCount(); ++i) {
+        axis.coefficients.push_back(coefficient(i, parameter));
         magnitude = std::max(magnitude,
-                             magnitude_[rowOf_[i]] + std::fabs(coefficient(i, parameter)) * reach);
-    return static_cast<double>(nearTie * magnitude);
+                             magnitude_[rowOf_[i]] + std::fabs(axis.coefficients.back()) * reach);
+    }
+    axis.tolerance = static_cast<double>(nearTie * magnitude);
+    return axis;
 }
 
 std::vector<int> WeightModel::topAmong(const std::vector<int>& candidates,

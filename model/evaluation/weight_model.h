@@ -92,9 +92,14 @@ class WeightModel {
     // equal at every weight vector; classes are numbered from 0.
     int twinClass(int participant) const { return twinClass_[participant]; }
 
-    // The tie rule while `parameter` moves over its range, the others kept: linear estimates of
-    // totals that come nearer than this to the leader's are decided by topAmong().
-    double tolerance(int parameter) const;
+    // One parameter moving over its range, the others kept: every participant's coefficient,
+    // and the tie rule's tolerance (linear estimates of totals that come nearer than it to the
+    // leader's are decided by topAmong()).
+    struct Axis {
+        std::vector<long double> coefficients; // per participant
+        double tolerance = 0;
+    };
+    Axis axis(int parameter) const;
     // The candidates with the highest exact total at `weights`, in the candidates' order.
     std::vector<int> topAmong(const std::vector<int>& candidates,
                               const WeightVector& weights) const;
@@ -120,7 +125,6 @@ class WeightModel {
     Status scoreCells(const Sources& sources);
     void recordRuleOutcomes(const Sources& sources);
     void findTwins();
-    void sumCoefficients();
     void sumMagnitudesAndTotals();
     long double creditAmount(int credit, const WeightVector& weights) const {
         const int source = creditSource_[credit];
@@ -141,8 +145,10 @@ class WeightModel {
     // the four) and adds its own weight ruleWeight_[k].
     std::vector<int> creditSource_;
     std::vector<long long> ruleWeight_;
-    std::vector<CriterionScale> scales_;   // per criterion position: how its values score
-    std::vector<int> scaleParameter_;      // per criterion position: the parameter of its weight
+    std::vector<CriterionScale> scales_; // per criterion position: how its values score
+    std::vector<int> scaleParameter_;    // per criterion position: the parameter of its weight
+    // Totals are linear in the weights: a criterion's weight scales the scores of its cells (by
+    // the score at weight 1 per unit), a weighted rule's weight counts once per credit.
     DenseTable<long double> coefficients_; // parameter x row
     std::vector<double> magnitude_;        // per row: sum of |cell score| at the current weights
 };
