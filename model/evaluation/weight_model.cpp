@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace kestrova {
 
@@ -95,41 +96,6 @@ int rowOfAlternative(std::vector<int>& rowOfId, int id, int& rows) {
     return rowOfId[id];
 }
 
-// Records every credit and broken constraint that counts in a participant's total: the
-// aggregation sums, per criterion, the first cell of each alternative.
-class Recorder final : public RuleOutcomes {
-  public:
-    Recorder(const CellIndex& index, const std::vector<int>& rowOfId)
-        : index_(index), rowOfId_(rowOfId) {}
-
-    void gain(alt& cell, int position, int id, const Rule&, int ruleIndex) override {
-        const int row = counted(cell, position, id);
-        if (row >= 0) credits.push_back({row, position, ruleIndex});
-    }
-    void broken(alt& cell, int position, int id, const Rule&, int) override {
-        const int row = counted(cell, position, id);
-        if (row >= 0) brokenRows.push_back(row);
-    }
-
-    struct Credit {
-        int row;
-        int position;
-        int rule; // its place in ruleList
-    };
-    std::vector<Credit> credits; // in the order the evaluation applies them
-    std::vector<int> brokenRows;
-
-  private:
-    int counted(const alt& cell, int position, int id) const {
-        if (id < 0 || id >= countOf(rowOfId_)) return -1;
-        if (index_.cell(position, id) != &cell) return -1;
-        return rowOfId_[id];
-    }
-
-    const CellIndex& index_;
-    const std::vector<int>& rowOfId_;
-};
-
 template <typename T> void appendBytes(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
@@ -148,6 +114,36 @@ struct WeightModel::Sources {
     CellIndex index;
     std::vector<int> rowOfId; // alternative id -> its row of cells, -1 when it takes no part
     std::vector<int> idOfRow; // row -> alternative id, -1 for a participant without cells
+};
+
+// Records every credit and broken constraint that counts in a participant's total: the
+// aggregation sums, per criterion, the first cell of each alternative.
+class WeightModel::Recorder final : public RuleOutcomes {
+  public:
+    Recorder(const CellIndex& index, const std::vector<int>& rowOfId)
+        : index_(index), rowOfId_(rowOfId) {}
+
+    void gain(alt& cell, int position, int id, const Rule&, int ruleIndex) override {
+        const int row = counted(cell, position, id);
+        if (row >= 0) credits.push_back({row, position, ruleIndex});
+    }
+    void broken(alt& cell, int position, int id, const Rule&, int) override {
+        const int row = counted(cell, position, id);
+        if (row >= 0) brokenRows.push_back(row);
+    }
+
+    std::vector<RuleCredit> credits; // in the order the evaluation applies them
+    std::vector<int> brokenRows;
+
+  private:
+    int counted(const alt& cell, int position, int id) const {
+        if (id < 0 || id >= countOf(rowOfId_)) return -1;
+        if (index_.cell(position, id) != &cell) return -1;
+        return rowOfId_[id];
+    }
+
+    const CellIndex& index_;
+    const std::vector<int>& rowOfId_;
 };
 
 Status WeightModel::build(const Task& task, bool paretoOn, WeightModel& model) {
@@ -232,44 +228,59 @@ Status WeightModel::scoreCells(const Sources& sources) {
     return Status::success();
 }
 
-// Rule credits and broken constraints, in the evaluation's order; each cell's credits keep
-// their order (grouped by a counting sort). A weighted rule's coefficient is its number of
-// credits.
+// Rule credits and broken constraints, in the evaluation's order.
 void WeightModel::recordRuleOutcomes(const Sources& sources) {
     Recorder recorder(sources.index, sources.rowOfId);
     if (sources.task.byRules) walkRuleOutcomes(sources.task.ruleList, sources.index, recorder);
+    markBroken(recorder.brokenRows);
+    placeCredits(recorder.credits, creditSources(sources.task));
+}
+
+void WeightModel::markBroken(const std::vector<int>& brokenRows) {
     std::vector<bool> broken(cells_.rows(), false);
-    for (int row : recorder.brokenRows)
+    for (int row : brokenRows)
         broken[row] = true;
     for (int i = 0; i < participantCount(); ++i)
         if (broken[rowOf_[i]])
             participants_[i].feasible = false;
         else
             feasible_.push_back(i);
+}
 
-    std::vector<int> sourceOfRule; // per ruleList place
-    for (const Rule& rule : sources.task.ruleList) {
+// What a credit of each rule of ruleList adds (see creditSource_).
+std::vector<int> WeightModel::creditSources(const Task& task) {
+    std::vector<int> sourceOfRule;
+    for (const Rule& rule : task.ruleList) {
         sourceOfRule.push_back(~countOf(sourceOfRule));
         ruleWeight_.push_back(rule.weight);
     }
     for (int q = 0; q < parameterCount(); ++q)
         if (parameters_[q].kind == WeightParameter::Kind::Rule)
             sourceOfRule[parameters_[q].ruleIndex] = q;
-    for (const Recorder::Credit& c : recorder.credits)
-        ++cells_.at(c.row, c.position).endCredit;
-    int next = 0;
+    return sourceOfRule;
+}
+
+// Groups the credits by cell, keeping their order within a cell (a counting sort), and counts
+// each weighted rule's credits per row: its coefficient.
+void WeightModel::placeCredits(const std::vector<RuleCredit>& credits,
+                               const std::vector<int>& sourceOfRule) {
+    DenseTable<int> next(cells_.rows(), cells_.columns(), 0); // first the count, then the place
+    for (const RuleCredit& c : credits)
+        ++next.at(c.row, c.position);
+    int place = 0;
     for (int row = 0; row < cells_.rows(); ++row)
         for (int p = 0; p < cells_.columns(); ++p) {
-            Cell& cell = cells_.at(row, p);
-            cell.firstCredit = next;
-            next += cell.endCredit;
-            cell.endCredit = cell.firstCredit;
+            if (const int count = next.at(row, p); count > 0) {
+                cells_.at(row, p).firstCredit = place;
+                cells_.at(row, p).endCredit = place + count;
+            }
+            place += std::exchange(next.at(row, p), place);
         }
-    creditSource_.resize(recorder.credits.size());
+    creditSource_.resize(credits.size());
     DenseTable<int> creditCount(parameterCount(), cells_.rows(), 0);
-    for (const Recorder::Credit& c : recorder.credits) {
+    for (const RuleCredit& c : credits) {
         const int source = sourceOfRule[c.rule];
-        creditSource_[cells_.at(c.row, c.position).endCredit++] = source;
+        creditSource_[next.at(c.row, c.position)++] = source;
         if (source >= 0) ++creditCount.at(source, c.row);
     }
     for (int q = 0; q < parameterCount(); ++q)

@@ -119,11 +119,21 @@ class WeightModel {
         int endCredit = 0;
     };
     struct Sources; // the task copy and its cell index while the model is built
+    class Recorder; // what the rule check decides, for the cells that count
+    // A rule credit that counts in a total: the row and criterion position of its cell.
+    struct RuleCredit {
+        int row;
+        int position;
+        int rule; // its place in ruleList
+    };
 
     void collectParticipants(Sources& sources);
     void collectParameters(const Task& task);
     Status scoreCells(const Sources& sources);
     void recordRuleOutcomes(const Sources& sources);
+    void markBroken(const std::vector<int>& brokenRows);
+    std::vector<int> creditSources(const Task& task);
+    void placeCredits(const std::vector<RuleCredit>& credits, const std::vector<int>& sourceOfRule);
     void findTwins();
     void sumMagnitudesAndTotals();
     long double creditAmount(int credit, const WeightVector& weights) const {
