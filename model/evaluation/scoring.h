@@ -1,9 +1,9 @@
 #pragma once
 // The arithmetic of an evaluation that everything giving totals must share to the last bit: how
 // a criterion's values become scores, how a rule credit or a partial score is added, and the
-// order in which the rules credit and mark cells. The evaluation (model/evaluation.h) and the
-// sensitivity analysis (model/sensitivity.h) both use these and nothing else, so the analysis
-// can never drift from what an evaluation gives.
+// order in which the rules credit and mark cells. The evaluation (model/evaluation/evaluation.h)
+// and the weight model (model/evaluation/weight_model.h), on which the analyses of other weights
+// rest, both use these and nothing else, so no analysis can drift from what an evaluation gives.
 
 #include "model/base/status.h"
 #include "model/base/task.h"

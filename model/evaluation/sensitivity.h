@@ -2,8 +2,9 @@
 // Sensitivity analysis of an evaluation: how far each weight can move, all other weights kept,
 // before the conclusion changes. The conclusion at a weight x is by definition what a full
 // evaluation with that weight gives: the feasible participants whose total equals the highest
-// feasible total, in the order the report's conclusion names them. Totals are computed with the
-// evaluation's own arithmetic (model/scoring.h), so every answer here is the real evaluation's.
+// feasible total, in the order the report's conclusion names them. The participants, the
+// parameters, the exact totals and the tie rule are the weight model's
+// (model/evaluation/weight_model.h), so every answer here is the real evaluation's.
 //
 // Parameters: when byCriteria, the weight of each criteria-table row ("К<k>"); when byRules,
 // the weight of each weighted rule ("П<p>", p the report's rule number). Constraint rules are no
@@ -19,6 +20,7 @@
 #include "model/base/status.h"
 #include "model/base/task.h"
 #include "model/evaluation/scoring.h"
+#include "model/evaluation/weight_model.h"
 
 #include <optional>
 #include <string>
@@ -26,26 +28,10 @@
 
 namespace kestrova {
 
-// One weight the analysis can move.
-struct SensitivityParameter {
-    enum class Kind { Criterion, Rule };
-    Kind kind = Kind::Criterion;
-    int number = 0;     // criterion: its criteria-table row k; rule: its report number p (0: none)
-    int ruleIndex = -1; // rule: its place in ruleList
-    std::string name;   // the criterion's or the rule's name
-    long long weight = 0; // the current weight
-    long long low = 0;    // the range: 0..100 widened to hold the current weight
-    long long high = 100;
-    std::string label() const; // "К3", "П2" (Cyrillic letters)
-};
-
-// One alternative taking part (an optimal alternative of the Pareto step, or every one).
-struct SensitivityParticipant {
-    std::string name;
-    int number = 0;       // its alternatives-table number (row + 1); 0 when it has no row
-    bool feasible = true; // breaks no constraint rule (at every weight)
-    double total = 0;     // its total at the current weights
-};
+// The weights the analysis moves and the alternatives taking part
+// (model/evaluation/weight_model.h).
+using SensitivityParameter = WeightParameter;
+using SensitivityParticipant = WeightParticipant;
 
 // Whole weights lo..hi with the same conclusion (participant indices, possibly empty).
 struct SensitivitySegment {
@@ -102,8 +88,10 @@ class SensitivityAnalysis {
     // "Анализ чувствительности: по критериям" (по правилам; по критериям и по правилам).
     std::string caption() const;
 
-    const std::vector<SensitivityParticipant>& participants() const { return participants_; }
-    const std::vector<SensitivityParameter>& parameters() const { return parameters_; }
+    const std::vector<SensitivityParticipant>& participants() const {
+        return model_.participants();
+    }
+    const std::vector<SensitivityParameter>& parameters() const { return model_.parameters(); }
     // The conclusion at the current weights.
     const std::vector<int>& conclusion() const { return conclusion_; }
     // The parameter "К<number>" or "П<number>", or -1 when the mode has no such parameter.
@@ -149,9 +137,6 @@ class SensitivityAnalysis {
     struct Point; // the conclusion at one whole weight
     Model modelOf(int parameter) const;
     Point pointAt(const Model& model, long long weight) const;
-    double exactTotal(int participant, int parameter, long long weight) const;
-    void addRun(std::vector<SensitivitySegment>& out, long long lo, long long hi,
-                const std::vector<int>& conclusion) const;
     void bisect(const Model& model, long long a, long long b, const Point& atA, const Point& atB,
                 std::vector<SensitivitySegment>& out) const;
 
@@ -159,24 +144,8 @@ class SensitivityAnalysis {
     bool byCriteria_ = false;
     bool byRules_ = false;
     bool paretoOn_ = true;
-    std::vector<SensitivityParticipant> participants_;
-    std::vector<SensitivityParameter> parameters_;
+    WeightModel model_;
     std::vector<int> conclusion_;
-
-    // The cells of the participants: slot s (one per distinct alternative) by criterion position.
-    int positions_ = 0;
-    std::vector<int> slotOf_;            // participant -> slot
-    std::vector<int> twinClass_;         // participant -> class of participants with equal cells
-    std::vector<char> present_;          // slot * positions + p
-    std::vector<double> value_;          // raw value
-    std::vector<double> base_;           // normalised score at the current weights
-    std::vector<int> creditBegin_;       // credits of a cell: creditRule_[begin .. next begin)
-    std::vector<int> creditRule_;        // ruleList index, in the order the rules credit
-    std::vector<double> absSum_;         // per slot: sum of |cell score| at the current weights
-    std::vector<CriterionScale> scales_; // per position: how the criterion scores
-    std::vector<long long> ruleWeight_;  // per ruleList index
-    std::vector<int> ruleCredits_;       // ruleIndex * slots + slot: credits counted in totals
-    int slots_ = 0;
 };
 
 } // namespace kestrova
