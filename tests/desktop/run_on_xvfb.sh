@@ -57,9 +57,15 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# A session bus of its own, on which assistive technology (AT-SPI) finds the program; its
-# accessibility bus is started by the session bus when a test turns accessibility on.
-if command -v dbus-daemon >/dev/null; then
+# A session bus of its own for the tests that read the program as assistive technology does
+# (AT-SPI finds the program on it; its accessibility bus is started by the session bus when the
+# test turns accessibility on). Only those tests get one: a session bus makes Qt talk to it as
+# windows open, which shifts the timing of every other flow. KESTROVA_DESKTOP_BUS=1 gives every
+# test one.
+unset DBUS_SESSION_BUS_ADDRESS # never the desktop's own bus
+want_bus=${KESTROVA_DESKTOP_BUS:-0}
+case " $* " in *" --gtest_filter=Accessibility."*) want_bus=1 ;; esac
+if [ "$want_bus" = 1 ] && command -v dbus-daemon >/dev/null; then
   bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null)
   if [ -n "$bus" ]; then
     export DBUS_SESSION_BUS_ADDRESS=$(head -n1 <<<"$bus")
