@@ -133,6 +133,10 @@ std::optional<std::string> toCp1251(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) { // ASCII is its own byte
+            out += utf8[pos++];
+            continue;
+        }
         const auto cp = decodeUtf8(utf8, pos);
         if (!cp) return std::nullopt;
         const auto byte = byteOf(*cp);
@@ -143,8 +147,13 @@ std::optional<std::string> toCp1251(std::string_view utf8) {
 }
 
 bool isValidUtf8(std::string_view bytes) {
-    for (std::size_t pos = 0; pos < bytes.size();)
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         if (!decodeUtf8(bytes, pos)) return false;
+    }
     return true;
 }
 
