@@ -1,0 +1,89 @@
+#include "cli/robustness_command.h"
+
+#include "cli/messages.h"
+#include "cli/task_commands.h"
+#include "model/base/codepage.h"
+#include "model/evaluation/robustness.h"
+#include "model/evaluation/sensitivity.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace kestrova::cli {
+
+namespace {
+
+std::string numbers(const WeightModel& model, const std::vector<int>& participants) {
+    if (participants.empty()) return "-";
+    std::string text;
+    for (int i : participants) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(model.participants()[static_cast<std::size_t>(i)].number);
+    }
+    return text;
+}
+
+std::string cliLabel(const WeightParameter& parameter) {
+    return (parameter.kind == WeightParameter::Kind::Criterion ? "K" : "R") +
+           std::to_string(parameter.number);
+}
+
+void printRadius(const RobustnessAnalysis& analysis, std::ostream& out) {
+    const WeightModel& model = analysis.model();
+    const RobustnessRadius radius = analysis.radius();
+    if (!radius.radius) {
+        out << "RADIUS\t" << toUtf8(cp("все")) << '\n';
+        return;
+    }
+    out << "RADIUS\t" << *radius.radius << '\n' << "WITNESS";
+    for (int q = 0; q < model.parameterCount(); ++q)
+        out << '\t' << cliLabel(model.parameters()[static_cast<std::size_t>(q)]) << '='
+            << radius.witness[static_cast<std::size_t>(q)];
+    out << '\n' << "WITNESS_RATIONAL\t" << numbers(model, radius.witnessConclusion) << '\n';
+}
+
+void printReach(const RobustnessAnalysis& analysis, std::ostream& out) {
+    const WeightModel& model = analysis.model();
+    std::vector<int> order(static_cast<std::size_t>(model.participantCount()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return model.participants()[static_cast<std::size_t>(a)].number <
+               model.participants()[static_cast<std::size_t>(b)].number;
+    });
+    for (int i : order) {
+        const auto reach = analysis.reach(i);
+        out << "REACH\t" << model.participants()[static_cast<std::size_t>(i)].number << '\t'
+            << (reach ? std::to_string(*reach) : "-") << '\n';
+    }
+}
+
+// The sensitivity analysis words why an evaluation has no weight to move.
+std::string noParametersReason(const Task& task, bool paretoOn) {
+    SensitivityAnalysis sensitivity;
+    if (!SensitivityAnalysis::analyse(task, paretoOn, sensitivity).ok()) return {};
+    return sensitivity.reason();
+}
+
+} // namespace
+
+int runRobustness(const Options& options, std::ostream& out, std::ostream& err) {
+    Task task;
+    if (const int code = loadTask(options, task, err); code != exitDone) return code;
+    setEvaluationMode(task, modeOf(options));
+    RobustnessAnalysis analysis;
+    if (const Status status = RobustnessAnalysis::analyse(task, options.pareto, analysis);
+        !status.ok())
+        return reportFailure(status, err);
+    if (!analysis.hasParameters()) {
+        out << "RADIUS\t-\n"
+            << "NOTE\t" << toUtf8(noParametersReason(task, options.pareto)) << '\n';
+        return exitDone;
+    }
+    printRadius(analysis, out);
+    printReach(analysis, out);
+    return exitDone;
+}
+
+} // namespace kestrova::cli
