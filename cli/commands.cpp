@@ -90,8 +90,11 @@ const std::vector<Command>& commands() {
          .needsMode = true,
          .readsTask = true,
          .printsLines = true,
+         .ownOptions = {"--spread", "--samples", "--seed", "--threads"},
          .run = runRobustness,
-         .usage = "robustness TASK --mode criteria|rules|both [--pareto on|off]",
+         .usage = "robustness TASK --mode criteria|rules|both [--pareto on|off]\n"
+                  "                           [--spread D] [--samples N] [--seed S]\n"
+                  "                           [--threads T]",
          .summary = "how far every weight may move at once before the conclusion\n"
                     "changes, a witness, and how near each alternative comes"},
         {.name = "weight-sets",

@@ -7,6 +7,7 @@
 #include "model/evaluation/sensitivity.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -59,6 +60,30 @@ void printReach(const RobustnessAnalysis& analysis, std::ostream& out) {
     }
 }
 
+std::string share(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+void printSamples(const RobustnessAnalysis& analysis, const Options& options, std::ostream& out) {
+    SamplingSettings settings;
+    settings.spread = options.spread;
+    settings.samples = options.samples;
+    settings.seed = options.seed;
+    settings.threads = options.threads;
+    const SamplingResult result = analysis.sample(settings);
+    out << "SAMPLES\t" << result.samples << '\t' << settings.seed << '\t' << settings.spread << '\n'
+        << "EPSILON\t" << share(result.epsilon, 3) << '\n'
+        << "UNCHANGED\t" << share(result.unchanged, 4) << '\n';
+    for (const AlternativeShares& a : result.alternatives) {
+        out << "A\t" << a.number;
+        for (double value : {a.rational, a.alone, a.second, a.third, a.infeasible, a.outsidePareto})
+            out << '\t' << share(value, 4);
+        out << '\n';
+    }
+}
+
 // The sensitivity analysis words why an evaluation has no weight to move.
 std::string noParametersReason(const Task& task, bool paretoOn) {
     SensitivityAnalysis sensitivity;
@@ -83,6 +108,7 @@ int runRobustness(const Options& options, std::ostream& out, std::ostream& err) 
     }
     printRadius(analysis, out);
     printReach(analysis, out);
+    if (options.samples > 0) printSamples(analysis, options, out);
     return exitDone;
 }
 

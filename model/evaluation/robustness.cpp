@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace kestrova {
 
@@ -27,6 +28,29 @@ template <typename Predicate> long long leastWhere(long long lo, long long hi, P
 
 constexpr int climbRounds = 12;
 
+class SplitMix64 {
+  public:
+    explicit SplitMix64(std::uint64_t state) : state_(state) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // A whole number of 0..n-1, every one equally likely.
+    std::uint64_t below(std::uint64_t n) {
+        const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
+                                    (std::numeric_limits<std::uint64_t>::max() % n + 1) % n;
+        std::uint64_t z = next();
+        while (z > limit)
+            z = next();
+        return z % n;
+    }
+
+  private:
+    std::uint64_t state_;
+};
+
 } // namespace
 
 Status RobustnessAnalysis::analyse(const Task& task, bool paretoOn, RobustnessAnalysis& out) {
@@ -34,6 +58,7 @@ Status RobustnessAnalysis::analyse(const Task& task, bool paretoOn, RobustnessAn
     if (Status status = WeightModel::build(task, paretoOn, out.model_); !status.ok()) return status;
     out.conclusion_ = out.model_.conclusionAt(out.model_.currentWeights());
     out.tolerance_ = out.tolerance();
+    out.alternatives_ = task.alternatives.rowCount();
     return Status::success();
 }
 
@@ -206,6 +231,100 @@ std::optional<long long> RobustnessAnalysis::reach(int participant,
     if (first > all) return std::nullopt;
     if (reachWitness) entersAt(participant, first, *reachWitness);
     return first;
+}
+
+struct RobustnessAnalysis::Counts {
+    explicit Counts(int participants)
+        : rational(participants), alone(participants), second(participants), third(participants) {}
+    std::vector<long long> rational, alone, second, third; // per participant
+    long long unchanged = 0;
+    void add(const Counts& other) {
+        for (std::size_t i = 0; i < rational.size(); ++i) {
+            rational[i] += other.rational[i];
+            alone[i] += other.alone[i];
+            second[i] += other.second[i];
+            third[i] += other.third[i];
+        }
+        unchanged += other.unchanged;
+    }
+};
+
+void RobustnessAnalysis::countTrials(const SamplingSettings& settings, long long first,
+                                     long long end, Counts& counts) const {
+    const std::vector<int>& feasible = model_.feasibleParticipants();
+    WeightVector weights = model_.currentWeights();
+    std::vector<double> totals(feasible.size());
+    for (long long trial = first; trial < end; ++trial) {
+        SplitMix64 random(settings.seed ^
+                          (0xD1B54A32D192ED03ULL * static_cast<std::uint64_t>(trial + 1)));
+        for (int q = 0; q < model_.parameterCount(); ++q) {
+            const long long lo = lowAt(q, settings.spread);
+            const long long hi = highAt(q, settings.spread);
+            weights[q] = lo + static_cast<long long>(random.below(hi - lo + 1));
+        }
+        for (std::size_t k = 0; k < feasible.size(); ++k)
+            totals[k] = model_.total(feasible[k], weights);
+        const std::vector<int> top = model_.conclusionAt(weights);
+        if (top == conclusion_) ++counts.unchanged;
+        for (std::size_t k = 0; k < feasible.size(); ++k) {
+            const long long place =
+                1 + std::count_if(totals.begin(), totals.end(),
+                                  [&](double other) { return other > totals[k]; });
+            const int i = feasible[k];
+            counts.rational[i] += place == 1;
+            counts.alone[i] += place == 1 && top.size() == 1;
+            counts.second[i] += place == 2;
+            counts.third[i] += place == 3;
+        }
+    }
+}
+
+SamplingResult RobustnessAnalysis::sharesOf(const Counts& counts, long long samples) const {
+    SamplingResult result;
+    result.samples = samples;
+    const double n = static_cast<double>(std::max<long long>(samples, 1));
+    result.unchanged = static_cast<double>(counts.unchanged) / n;
+    for (int a = 0; a < alternatives_; ++a) {
+        AlternativeShares shares;
+        shares.number = a + 1;
+        shares.outsidePareto = 1;
+        for (int i = 0; i < model_.participantCount(); ++i) {
+            if (model_.participants()[i].number != a + 1) continue;
+            shares.outsidePareto = 0;
+            shares.infeasible = model_.participants()[i].feasible ? 0 : 1;
+            shares.rational = static_cast<double>(counts.rational[i]) / n;
+            shares.alone = static_cast<double>(counts.alone[i]) / n;
+            shares.second = static_cast<double>(counts.second[i]) / n;
+            shares.third = static_cast<double>(counts.third[i]) / n;
+            break;
+        }
+        result.alternatives.push_back(shares);
+    }
+    const double shown = 6.0 * alternatives_ + 1;
+    result.epsilon = std::sqrt(std::log(2 * shown / 0.05) / (2 * n));
+    return result;
+}
+
+// The trials are cut into one contiguous run per thread; each run counts on its own and the
+// counts are summed, so the result does not depend on the number of threads.
+SamplingResult RobustnessAnalysis::sample(const SamplingSettings& settings) const {
+    const long long samples = std::max<long long>(settings.samples, 0);
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    const long long threads = std::clamp<long long>(settings.threads > 0 ? settings.threads : cores,
+                                                    1, std::max<long long>(samples, 1));
+    std::vector<Counts> counts(static_cast<std::size_t>(threads),
+                               Counts(model_.participantCount()));
+    std::vector<std::thread> workers;
+    for (long long t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            countTrials(settings, samples * t / threads, samples * (t + 1) / threads,
+                        counts[static_cast<std::size_t>(t)]);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (std::size_t t = 1; t < counts.size(); ++t)
+        counts.front().add(counts[t]);
+    return sharesOf(counts.front(), samples);
 }
 
 } // namespace kestrova

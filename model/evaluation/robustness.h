@@ -15,6 +15,7 @@
 #include "model/base/task.h"
 #include "model/evaluation/weight_model.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,43 @@ struct RobustnessRadius {
     // (participant indices, in the order the report's conclusion names them).
     WeightVector witness;
     std::vector<int> witnessConclusion;
+};
+
+// Random joint changes of the weights: in each trial every parameter takes a whole weight drawn
+// uniformly from [max(lo, w - spread), min(hi, w + spread)], independently of the others, and the
+// trial is evaluated exactly.
+//
+// The generator is SplitMix64 (state += 0x9E3779B97F4A7C15; z = state; z = (z ^ (z >> 30)) *
+// 0xBF58476D1CE4E5B9; z = (z ^ (z >> 27)) * 0x94D049BB133111EB; z ^= z >> 31). Trial i (from 0)
+// has a stream of its own, starting from state = seed ^ (0xD1B54A32D192ED03 * (i + 1)); the
+// parameters draw in parameter order, each n-way draw taking z % n after rejecting
+// z >= 2^64 - 2^64 mod n. So the counts are the same for any number of threads.
+struct SamplingSettings {
+    long long spread = 10;
+    long long samples = 10000;
+    std::uint64_t seed = 1;
+    int threads = 0; // 0: one per core
+};
+
+// One alternative's shares of the trials. Places count among the feasible participants: one
+// plus the number with a strictly higher exact total, so place 1 is the conclusion.
+struct AlternativeShares {
+    int number = 0;           // its alternatives-table number
+    double rational = 0;      // in the conclusion
+    double alone = 0;         // the conclusion's only alternative
+    double second = 0;        // place 2
+    double third = 0;         // place 3
+    double infeasible = 0;    // breaks a constraint
+    double outsidePareto = 0; // not in the Pareto set (with the Pareto step on)
+};
+
+struct SamplingResult {
+    long long samples = 0;
+    double unchanged = 0; // the share of trials concluding as today
+    // With probability 95 % every share shown (six per alternative and `unchanged`) is within
+    // epsilon of its true value: sqrt(ln(2M / 0.05) / (2N)), M the number of shares.
+    double epsilon = 0;
+    std::vector<AlternativeShares> alternatives; // in alternatives-table order
 };
 
 class RobustnessAnalysis {
@@ -48,6 +86,9 @@ class RobustnessAnalysis {
     // exact evaluation concludes it is always found: `reachWitness` gives it.
     std::optional<long long> reach(int participant, WeightVector* reachWitness = nullptr) const;
 
+    // The random joint changes (needs parameters).
+    SamplingResult sample(const SamplingSettings& settings) const;
+
     // The largest move any parameter has within its range: B(widest()) is the whole box.
     long long widest() const;
 
@@ -65,8 +106,14 @@ class RobustnessAnalysis {
     long double worstMargin(int participant, const WeightVector& weights) const;
     void climb(int participant, long long d, WeightVector& weights) const;
 
+    struct Counts; // what a run of trials has counted
+    void countTrials(const SamplingSettings& settings, long long first, long long end,
+                     Counts& counts) const;
+    SamplingResult sharesOf(const Counts& counts, long long samples) const;
+
     WeightModel model_;
     std::vector<int> conclusion_;
+    int alternatives_ = 0; // rows of the alternatives table
     double tolerance_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -52,6 +53,22 @@ TEST_F(CliRobustness, RadiusWitnessAndReachOnTheExample) {
                          "WITNESS\tR2=30\tR3=0\tR4=25\tR6=0\n"
                          "WITNESS_RATIONAL\t1,3,4,5\n"
                          "REACH\t1\t0\nREACH\t2\t-\nREACH\t3\t0\nREACH\t4\t0\nREACH\t5\t20\n");
+}
+
+TEST_F(CliRobustness, RandomChangesGiveTheSameLinesForAnyThreads) {
+    const std::string sampled = example + " --mode both --samples 2000 --seed 7 --spread 5";
+    const CliRun one = run(sampled + " --threads 1");
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(run(sampled + " --threads 2").out, one.out);
+    EXPECT_EQ(run(sampled + " --threads 8").out, one.out);
+    const std::string tail = one.out.substr(one.out.find("SAMPLES"));
+    EXPECT_EQ(tail.substr(0, tail.find("UNCHANGED")), "SAMPLES\t2000\t7\t5\nEPSILON\t0.043\n");
+    // One A line per alternative of the table; the second breaks a constraint.
+    EXPECT_NE(tail.find("\nA\t2\t0.0000\t0.0000\t0.0000\t0.0000\t1.0000\t0.0000\n"),
+              std::string::npos)
+        << tail;
+    EXPECT_EQ(std::count(tail.begin(), tail.end(), '\n'), 3 + 6);
+    EXPECT_EQ(run(example + " --mode both --samples x").exitCode, 2);
 }
 
 TEST_F(CliRobustness, RulesOnlyWithoutWeightedRulesHasNoRadius) {

@@ -208,3 +208,61 @@ TEST(Robustness, TiesInfeasibleLeadersAndNoConclusion) {
 }
 
 } // namespace
+
+namespace {
+
+// Every alternative's exact share of the conclusion over B(spread), by enumeration.
+std::vector<double> exactRationalShares(const RobustnessAnalysis& analysis, long long spread,
+                                        int alternatives) {
+    const WeightModel& model = analysis.model();
+    std::vector<double> shares(static_cast<std::size_t>(alternatives));
+    long long vectors = 0;
+    forEachInBox(model, spread, [&](const WeightVector& w) {
+        for (int i : model.conclusionAt(w))
+            shares[static_cast<std::size_t>(model.participants()[i].number - 1)] += 1;
+        ++vectors;
+        return true;
+    });
+    for (double& share : shares)
+        share /= static_cast<double>(vectors);
+    return shares;
+}
+
+TEST(Robustness, SampledSharesAreWithinTheirBoundAndIndependentOfThreads) {
+    int compared = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        Task task = RandomTask(seed).make();
+        setEvaluationMode(task, EvaluationMode::Both);
+        RobustnessAnalysis analysis;
+        ASSERT_TRUE(RobustnessAnalysis::analyse(task, seed % 2 == 0, analysis).ok());
+        if (!analysis.hasParameters() || boxSize(analysis.model(), 3) > 3000) continue;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SamplingSettings settings;
+        settings.spread = 3;
+        settings.samples = 4000;
+        settings.seed = seed;
+        settings.threads = 1;
+        const SamplingResult one = analysis.sample(settings);
+        for (int threads : {2, 8}) {
+            settings.threads = threads;
+            const SamplingResult many = analysis.sample(settings);
+            EXPECT_EQ(many.unchanged, one.unchanged);
+            for (std::size_t a = 0; a < one.alternatives.size(); ++a) {
+                EXPECT_EQ(many.alternatives[a].rational, one.alternatives[a].rational);
+                EXPECT_EQ(many.alternatives[a].third, one.alternatives[a].third);
+            }
+        }
+        const auto exact = exactRationalShares(analysis, settings.spread,
+                                               static_cast<int>(one.alternatives.size()));
+        for (std::size_t a = 0; a < exact.size(); ++a) {
+            const AlternativeShares& shares = one.alternatives[a];
+            EXPECT_NEAR(shares.rational, exact[a], one.epsilon) << "alternative " << a + 1;
+            EXPECT_LE(shares.alone, shares.rational);
+            EXPECT_LE(shares.rational + shares.infeasible + shares.outsidePareto, 1 + 1e-12);
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
+}
+
+} // namespace
