@@ -2,6 +2,7 @@
 
 #include "cli/messages.h"
 #include "cli/task_commands.h"
+#include "cli/weight_fields.h"
 #include "model/base/codepage.h"
 #include "model/evaluation/robustness.h"
 #include "model/evaluation/sensitivity.h"
@@ -17,18 +18,7 @@ namespace kestrova::cli {
 namespace {
 
 std::string numbers(const WeightModel& model, const std::vector<int>& participants) {
-    if (participants.empty()) return "-";
-    std::string text;
-    for (int i : participants) {
-        if (!text.empty()) text += ',';
-        text += std::to_string(model.participants()[static_cast<std::size_t>(i)].number);
-    }
-    return text;
-}
-
-std::string cliLabel(const WeightParameter& parameter) {
-    return (parameter.kind == WeightParameter::Kind::Criterion ? "K" : "R") +
-           std::to_string(parameter.number);
+    return participantNumbers(model.participants(), participants);
 }
 
 void printRadius(const RobustnessAnalysis& analysis, std::ostream& out) {

@@ -128,26 +128,13 @@ void checkReach(const Task& task, bool paretoOn, const RobustnessAnalysis& analy
 
 TEST(Robustness, RadiusAndReachHoldAgainstTheRealEvaluation) {
     Counts counts;
-    for (unsigned seed = 1; seed <= 120; ++seed) {
-        const Task task = RandomTask(seed).make();
-        for (EvaluationMode mode :
-             {EvaluationMode::Criteria, EvaluationMode::Rules, EvaluationMode::Both}) {
-            if (mode != EvaluationMode::Criteria && task.ruleList.empty()) continue;
-            for (bool paretoOn : {true, false}) {
-                SCOPED_TRACE("seed " + std::to_string(seed) + " mode " +
-                             std::to_string(static_cast<int>(mode)) +
-                             (paretoOn ? " pareto on" : " pareto off"));
-                Task moded = task;
-                setEvaluationMode(moded, mode);
-                RobustnessAnalysis analysis;
-                ASSERT_TRUE(RobustnessAnalysis::analyse(moded, paretoOn, analysis).ok());
-                if (!analysis.hasParameters()) continue;
-                checkRadius(moded, paretoOn, analysis, counts);
-                checkReach(moded, paretoOn, analysis, counts);
-                if (HasFailure()) return;
-            }
-        }
-    }
+    kestrova::testing::forEachRandomEvaluation(120, [&](const Task& task, bool paretoOn) {
+        RobustnessAnalysis analysis;
+        ASSERT_TRUE(RobustnessAnalysis::analyse(task, paretoOn, analysis).ok());
+        if (!analysis.hasParameters()) return;
+        checkRadius(task, paretoOn, analysis, counts);
+        checkReach(task, paretoOn, analysis, counts);
+    });
     EXPECT_GT(counts.enumerated, 100);
     EXPECT_GT(counts.witnesses, 100);
     EXPECT_GT(counts.reaches, 30);
