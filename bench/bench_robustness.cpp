@@ -1,7 +1,8 @@
 // Speed of the robustness radius on the largest task (255 alternatives, 255 criteria, 255
 // rules), by criteria and rules with every participant (Pareto step off): the radius and its
-// witness on a built analysis, and building the analysis with it.
-// Goal: the radius <= 20 ms.
+// witness on a built analysis, building the analysis with it, and 10,000 trials of random joint
+// changes of the weights (spread 10) on 1 and 2 threads.
+// Goals: the radius <= 20 ms; 10,000 weight trials <= 1 s on 2 cores.
 
 #include "largest_task.h"
 
@@ -46,8 +47,22 @@ void BM_AnalysisWithRadius(benchmark::State& state) {
     }
 }
 
+void BM_WeightTrials(benchmark::State& state) {
+    const RobustnessAnalysis& analysis = builtAnalysis();
+    SamplingSettings settings;
+    settings.samples = 10000;
+    settings.threads = static_cast<int>(state.range(0));
+    SamplingResult result;
+    for (auto _ : state) {
+        result = analysis.sample(settings);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["unchanged"] = result.unchanged;
+}
+
 } // namespace
 
+BENCHMARK(BM_WeightTrials)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Radius)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalysisWithRadius)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

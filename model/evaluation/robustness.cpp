@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -264,18 +265,33 @@ void RobustnessAnalysis::countTrials(const SamplingSettings& settings, long long
         }
         for (std::size_t k = 0; k < feasible.size(); ++k)
             totals[k] = model_.total(feasible[k], weights);
-        const std::vector<int> top = model_.conclusionAt(weights);
-        if (top == conclusion_) ++counts.unchanged;
-        for (std::size_t k = 0; k < feasible.size(); ++k) {
-            const long long place =
-                1 + std::count_if(totals.begin(), totals.end(),
-                                  [&](double other) { return other > totals[k]; });
-            const int i = feasible[k];
-            counts.rational[i] += place == 1;
-            counts.alone[i] += place == 1 && top.size() == 1;
-            counts.second[i] += place == 2;
-            counts.third[i] += place == 3;
-        }
+        countTrial(feasible, totals, counts);
+    }
+}
+
+// One trial's totals of the feasible participants: the conclusion is the highest exact total,
+// as WeightModel::conclusionAt decides it, and a place needs only the three highest totals.
+void RobustnessAnalysis::countTrial(const std::vector<int>& feasible,
+                                    const std::vector<double>& totals, Counts& counts) const {
+    if (totals.empty()) {
+        counts.unchanged += conclusion_.empty();
+        return;
+    }
+    std::vector<double> highest(std::min<std::size_t>(3, totals.size()));
+    std::partial_sort_copy(totals.begin(), totals.end(), highest.begin(), highest.end(),
+                           std::greater<>());
+    std::vector<int> top;
+    for (std::size_t k = 0; k < feasible.size(); ++k)
+        if (totals[k] == highest.front()) top.push_back(feasible[k]);
+    counts.unchanged += top == conclusion_;
+    for (std::size_t k = 0; k < feasible.size(); ++k) {
+        const long long place = 1 + std::count_if(highest.begin(), highest.end(),
+                                                  [&](double other) { return other > totals[k]; });
+        const int i = feasible[k];
+        counts.rational[i] += place == 1;
+        counts.alone[i] += place == 1 && top.size() == 1;
+        counts.second[i] += place == 2;
+        counts.third[i] += place == 3;
     }
 }
 

@@ -109,6 +109,8 @@ class RobustnessAnalysis {
     struct Counts; // what a run of trials has counted
     void countTrials(const SamplingSettings& settings, long long first, long long end,
                      Counts& counts) const;
+    void countTrial(const std::vector<int>& feasible, const std::vector<double>& totals,
+                    Counts& counts) const;
     SamplingResult sharesOf(const Counts& counts, long long samples) const;
 
     WeightModel model_;
