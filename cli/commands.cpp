@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/csv_commands.h"
+#include "cli/robustness_command.h"
 #include "cli/sensitivity_command.h"
 #include "cli/storage_commands.h"
 #include "cli/task_commands.h"
@@ -84,6 +85,18 @@ const std::vector<Command>& commands() {
          .usage = "sensitivity TASK --mode criteria|rules|both [--pareto on|off]\n"
                   "                            [--parameter K<n>|R<n>]",
          .summary = "how far each weight may move before the conclusion changes"},
+        {.name = "robustness",
+         .files = 1,
+         .needsMode = true,
+         .readsTask = true,
+         .printsLines = true,
+         .ownOptions = {"--spread", "--samples", "--seed", "--threads"},
+         .run = runRobustness,
+         .usage = "robustness TASK --mode criteria|rules|both [--pareto on|off]\n"
+                  "                           [--spread D] [--samples N] [--seed S]\n"
+                  "                           [--threads T]",
+         .summary = "how far every weight may move at once before the conclusion\n"
+                    "changes, a witness, and how near each alternative comes"},
         {.name = "weight-sets",
          .files = 1,
          .needsMode = true,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,18 @@ bool validParameter(const std::string& text) {
     for (std::size_t i = 1; i < text.size(); ++i)
         if (text[i] < '0' || text[i] > '9') return false;
     return true;
+}
+
+// A whole number of 0..limit, in digits.
+template <unsigned long long limit> bool wholeUpTo(const std::string& text) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    try {
+        return std::stoull(text) <= limit;
+    } catch (const std::out_of_range&) {
+        return false;
+    }
 }
 
 bool validMode(const std::string& text) {
@@ -128,6 +141,40 @@ const std::vector<OptionRow>& optionRows() {
              [](const std::string& value) { return value == "geometric" || value == "arithmetic"; },
          .refusal = "--aggregate takes geometric or arithmetic",
          .set = [](const std::string& value, Options& options) { options.aggregate = value; },
+         .someCommands = true},
+        {.name = "--spread",
+         .synopsis = "--spread D",
+         .help = "robustness: each trial moves every weight by up to\n"
+                 "±D (default 10)",
+         .accepts = wholeUpTo<1000000>,
+         .refusal = "--spread takes a whole number 0…1000000",
+         .set = [](const std::string& value,
+                   Options& options) { options.spread = std::stoll(value); },
+         .someCommands = true},
+        {.name = "--samples",
+         .synopsis = "--samples N",
+         .help = "robustness: N trials of random joint changes",
+         .accepts = wholeUpTo<100000000>,
+         .refusal = "--samples takes a whole number 0…100000000",
+         .set = [](const std::string& value,
+                   Options& options) { options.samples = std::stoll(value); },
+         .someCommands = true},
+        {.name = "--seed",
+         .synopsis = "--seed S",
+         .help = "robustness: the trials' seed (default 1)",
+         .accepts = wholeUpTo<~0ULL>,
+         .refusal = "--seed takes a whole number 0…18446744073709551615",
+         .set = [](const std::string& value,
+                   Options& options) { options.seed = std::stoull(value); },
+         .someCommands = true},
+        {.name = "--threads",
+         .synopsis = "--threads T",
+         .help = "robustness: threads for the trials (default: one\n"
+                 "per core); the counts do not depend on it",
+         .accepts = wholeUpTo<1024>,
+         .refusal = "--threads takes a whole number 0…1024",
+         .set = [](const std::string& value,
+                   Options& options) { options.threads = std::stoi(value); },
          .someCommands = true},
         {.name = "--plain",
          .synopsis = "--plain",

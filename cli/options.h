@@ -37,6 +37,11 @@ struct Options {
     std::string setsPath;   // weight-sets --sets SETS.csv
     std::string extrasPath; // weight-sets --extras FILE.lyd
     std::string aggregate;  // weight-sets --aggregate: geometric (also when empty) or arithmetic
+    // robustness: the random joint changes (none when samples is 0)
+    long long spread = 10;
+    long long samples = 0;
+    unsigned long long seed = 1;
+    int threads = 0; // 0: one per core
     // import-csv --direction, --type, --category, --new-category (cli/import_options.h): each
     // option and its value, in the order given.
     std::vector<std::pair<std::string, std::string>> importSettings;

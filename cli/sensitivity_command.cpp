@@ -2,6 +2,7 @@
 
 #include "cli/messages.h"
 #include "cli/task_commands.h"
+#include "cli/weight_fields.h"
 #include "model/base/codepage.h"
 #include "model/evaluation/sensitivity.h"
 
@@ -12,25 +13,13 @@ namespace kestrova::cli {
 
 namespace {
 
-// Alternatives-table numbers joined by ",", or "-" for none.
 std::string numbers(const SensitivityAnalysis& analysis, const std::vector<int>& participants) {
-    if (participants.empty()) return "-";
-    std::string text;
-    for (int i : participants) {
-        if (!text.empty()) text += ',';
-        text += std::to_string(analysis.participants()[static_cast<std::size_t>(i)].number);
-    }
-    return text;
+    return participantNumbers(analysis.participants(), participants);
 }
 
 std::string numbers(const SensitivityAnalysis& analysis,
                     const std::optional<std::vector<int>>& participants) {
     return participants ? numbers(analysis, *participants) : "-";
-}
-
-std::string cliLabel(const SensitivityParameter& parameter) {
-    return (parameter.kind == SensitivityParameter::Kind::Criterion ? "K" : "R") +
-           std::to_string(parameter.number);
 }
 
 void printTable(const SensitivityAnalysis& analysis, std::ostream& out) {

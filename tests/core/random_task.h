@@ -5,6 +5,9 @@
 
 #include "model/base/task.h"
 #include "model/base/text.h"
+#include "model/evaluation/evaluation.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
@@ -99,5 +102,27 @@ class RandomTask {
     std::mt19937 random_;
     std::vector<const crit*> values_;
 };
+
+// Calls visit(task, paretoOn) for the seeded tasks 1..seeds in every mode their rules allow
+// (with rules only when they have rules), with the Pareto step on and off, each under a trace
+// naming the case; stops after the first case that fails.
+template <typename Visit> void forEachRandomEvaluation(unsigned seeds, Visit visit) {
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        const Task task = RandomTask(seed).make();
+        for (EvaluationMode mode :
+             {EvaluationMode::Criteria, EvaluationMode::Rules, EvaluationMode::Both}) {
+            if (mode != EvaluationMode::Criteria && task.ruleList.empty()) continue;
+            for (bool paretoOn : {true, false}) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + " mode " +
+                             std::to_string(static_cast<int>(mode)) +
+                             (paretoOn ? " pareto on" : " pareto off"));
+                Task moded = task;
+                setEvaluationMode(moded, mode);
+                visit(moded, paretoOn);
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
+    }
+}
 
 } // namespace kestrova::testing

@@ -45,64 +45,49 @@ std::string segmentsText(const SensitivityAnalysis& analysis,
 
 TEST(Sensitivity, EveryWholeWeightConcludesAsTheRealEvaluation) {
     int compared = 0;
-    for (unsigned seed = 1; seed <= 90; ++seed) {
-        const Task task = RandomTask(seed).make();
-        for (EvaluationMode mode :
-             {EvaluationMode::Criteria, EvaluationMode::Rules, EvaluationMode::Both}) {
-            if (mode != EvaluationMode::Criteria && task.ruleList.empty()) continue;
-            for (bool paretoOn : {true, false}) {
-                SCOPED_TRACE("seed " + std::to_string(seed) + " mode " +
-                             std::to_string(static_cast<int>(mode)) +
-                             (paretoOn ? " pareto on" : " pareto off"));
-                Task moded = task;
-                setEvaluationMode(moded, mode);
-                SensitivityAnalysis analysis;
-                const Status status = SensitivityAnalysis::analyse(moded, paretoOn, analysis);
-                ASSERT_TRUE(status.ok()) << toUtf8(status.message);
-                EXPECT_EQ(namesOf(analysis, analysis.conclusion()),
-                          evaluatedConclusion(moded, paretoOn));
-                if (analysis.outcome() == SensitivityAnalysis::Outcome::NoParameters) {
-                    EXPECT_EQ(mode, EvaluationMode::Rules);
-                    continue;
+    kestrova::testing::forEachRandomEvaluation(90, [&](const Task& task, bool paretoOn) {
+        SensitivityAnalysis analysis;
+        const Status status = SensitivityAnalysis::analyse(task, paretoOn, analysis);
+        ASSERT_TRUE(status.ok()) << toUtf8(status.message);
+        EXPECT_EQ(namesOf(analysis, analysis.conclusion()), evaluatedConclusion(task, paretoOn));
+        if (analysis.outcome() == SensitivityAnalysis::Outcome::NoParameters) {
+            EXPECT_FALSE(task.byCriteria); // only rules can leave no weight to move
+            return;
+        }
+        for (std::size_t p = 0; p < analysis.parameters().size(); ++p) {
+            const SensitivityParameter& parameter = analysis.parameters()[p];
+            SCOPED_TRACE(toUtf8(parameter.label()));
+            const auto segments = analysis.segments(static_cast<int>(p));
+            ASSERT_FALSE(segments.empty());
+            EXPECT_EQ(segments.front().lo, parameter.low);
+            EXPECT_EQ(segments.back().hi, parameter.high);
+            auto segment = segments.begin();
+            for (long long x = parameter.low; x <= parameter.high; ++x) {
+                if (x > segment->hi) {
+                    ++segment;
+                    ASSERT_EQ(segment->lo, x);
+                    EXPECT_NE(segment->conclusion, std::prev(segment)->conclusion);
                 }
-                for (std::size_t p = 0; p < analysis.parameters().size(); ++p) {
-                    const SensitivityParameter& parameter = analysis.parameters()[p];
-                    SCOPED_TRACE(toUtf8(parameter.label()));
-                    const auto segments = analysis.segments(static_cast<int>(p));
-                    ASSERT_FALSE(segments.empty());
-                    EXPECT_EQ(segments.front().lo, parameter.low);
-                    EXPECT_EQ(segments.back().hi, parameter.high);
-                    auto segment = segments.begin();
-                    for (long long x = parameter.low; x <= parameter.high; ++x) {
-                        if (x > segment->hi) {
-                            ++segment;
-                            ASSERT_EQ(segment->lo, x);
-                            EXPECT_NE(segment->conclusion, std::prev(segment)->conclusion);
-                        }
-                        const Task weighted = withWeight(moded, parameter, x);
-                        ASSERT_EQ(namesOf(analysis, segment->conclusion),
-                                  evaluatedConclusion(weighted, paretoOn))
-                            << "at weight " << x << ": " << segmentsText(analysis, segments);
-                        ++compared;
-                    }
-                    // The stability row reads the same segments.
-                    const StabilityRow row = analysis.stability(static_cast<int>(p));
-                    EXPECT_LE(row.lo, parameter.weight);
-                    EXPECT_GE(row.hi, parameter.weight);
-                    EXPECT_EQ(row.below.has_value(), row.lo > parameter.low);
-                    EXPECT_EQ(row.above.has_value(), row.hi < parameter.high);
-                    if (row.below) {
-                        EXPECT_EQ(*row.below,
-                                  analysis.conclusionAt(static_cast<int>(p), row.lo - 1));
-                    }
-                    if (row.above) {
-                        EXPECT_EQ(*row.above,
-                                  analysis.conclusionAt(static_cast<int>(p), row.hi + 1));
-                    }
-                }
+                const Task weighted = withWeight(task, parameter, x);
+                ASSERT_EQ(namesOf(analysis, segment->conclusion),
+                          evaluatedConclusion(weighted, paretoOn))
+                    << "at weight " << x << ": " << segmentsText(analysis, segments);
+                ++compared;
+            }
+            // The stability row reads the same segments.
+            const StabilityRow row = analysis.stability(static_cast<int>(p));
+            EXPECT_LE(row.lo, parameter.weight);
+            EXPECT_GE(row.hi, parameter.weight);
+            EXPECT_EQ(row.below.has_value(), row.lo > parameter.low);
+            EXPECT_EQ(row.above.has_value(), row.hi < parameter.high);
+            if (row.below) {
+                EXPECT_EQ(*row.below, analysis.conclusionAt(static_cast<int>(p), row.lo - 1));
+            }
+            if (row.above) {
+                EXPECT_EQ(*row.above, analysis.conclusionAt(static_cast<int>(p), row.hi + 1));
             }
         }
-    }
+    });
     EXPECT_GT(compared, 10000);
 }
 
