@@ -5,6 +5,7 @@
 #include "cli/storage_commands.h"
 #include "cli/task_commands.h"
 #include "cli/weight_sets_command.h"
+#include "cli/what_it_takes_command.h"
 
 namespace kestrova::cli {
 
@@ -84,6 +85,16 @@ const std::vector<Command>& commands() {
          .usage = "sensitivity TASK --mode criteria|rules|both [--pareto on|off]\n"
                   "                            [--parameter K<n>|R<n>]",
          .summary = "how far each weight may move before the conclusion changes"},
+        {.name = "what-it-takes",
+         .files = 1,
+         .needsMode = true,
+         .readsTask = true,
+         .printsLines = true,
+         .ownOptions = {"--alternative"},
+         .run = runWhatItTakes,
+         .usage = "what-it-takes TASK --mode criteria|rules|both [--pareto on|off]\n"
+                  "                            --alternative A<n>",
+         .summary = "what an alternative needs to be in the conclusion"},
         {.name = "weight-sets",
          .files = 1,
          .needsMode = true,
