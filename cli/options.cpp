@@ -39,6 +39,14 @@ bool validAlternative(const std::string& text) {
     return validLabel(text, "A");
 }
 
+bool validRule(const std::string& text) {
+    return validLabel(text, "R");
+}
+
+bool validPart(const std::string& text) {
+    return text == "if" || text == "then";
+}
+
 bool validMode(const std::string& text) {
     return text == "criteria" || text == "rules" || text == "both";
 }
@@ -110,6 +118,21 @@ const std::vector<OptionRow>& optionRows() {
          .refusal = "--alternative takes A<n> (an alternatives-table row)",
          .set = [](const std::string& value,
                    Options& options) { options.alternative = std::stoi(value.substr(1)); },
+         .someCommands = true},
+        {.name = "--rule",
+         .synopsis = "--rule R<n>",
+         .help = "thresholds: only rule n",
+         .accepts = validRule,
+         .refusal = "--rule takes R<n> (a rule's number)",
+         .set = [](const std::string& value,
+                   Options& options) { options.rule = std::stoi(value.substr(1)); },
+         .someCommands = true},
+        {.name = "--part",
+         .synopsis = "--part if|then",
+         .help = "thresholds: the rule's \"Если\" or \"То\" value (default then)",
+         .accepts = validPart,
+         .refusal = "--part takes if or then",
+         .set = [](const std::string& value, Options& options) { options.ifPart = value == "if"; },
          .someCommands = true},
         {.name = "--csv",
          .synopsis = "--csv OUT",
