@@ -27,7 +27,8 @@ std::vector<int> conclusionOf(Task task, bool paretoOn) {
     return numbers;
 }
 
-// The rules in list order with their report numbers: a rule's place among the named rows.
+// The ruleList place of the rule the report numbers `number` (its place among the named rows
+// of the rules table), or -1.
 int listIndexOf(const Task& task, int number) {
     int count = 0;
     std::string name;

@@ -55,7 +55,7 @@ struct WhatItTakes {
 
 // Analyses alternative `number` (alternatives-table row + 1) of an evaluation of `task` in the
 // mode its flags hold. Fails as the evaluation would; an alternative out of the table fails with
-// kind Evaluation.
+// kind Invalid.
 Status whatItTakes(const Task& task, bool paretoOn, int number, WhatItTakes& result);
 
 } // namespace kestrova
