@@ -5,7 +5,9 @@
 #include "cli/sensitivity_command.h"
 #include "cli/storage_commands.h"
 #include "cli/task_commands.h"
+#include "cli/thresholds_command.h"
 #include "cli/weight_sets_command.h"
+#include "cli/what_it_takes_command.h"
 
 namespace kestrova::cli {
 
@@ -97,6 +99,26 @@ const std::vector<Command>& commands() {
                   "                           [--threads T]",
          .summary = "how far every weight may move at once before the conclusion\n"
                     "changes, a witness, and how near each alternative comes"},
+        {.name = "what-it-takes",
+         .files = 1,
+         .needsMode = true,
+         .readsTask = true,
+         .printsLines = true,
+         .ownOptions = {"--alternative"},
+         .run = runWhatItTakes,
+         .usage = "what-it-takes TASK --mode criteria|rules|both [--pareto on|off]\n"
+                  "                            --alternative A<n>",
+         .summary = "what an alternative needs to be in the conclusion"},
+        {.name = "thresholds",
+         .files = 1,
+         .needsMode = true,
+         .readsTask = true,
+         .printsLines = true,
+         .ownOptions = {"--rule", "--part"},
+         .run = runThresholds,
+         .usage = "thresholds TASK --mode criteria|rules|both [--pareto on|off]\n"
+                  "                            [--rule R<n> [--part if|then]]",
+         .summary = "where a rule's value would change the conclusion"},
         {.name = "weight-sets",
          .files = 1,
          .needsMode = true,

@@ -21,13 +21,30 @@ bool validSections(const std::string& text) {
     return true;
 }
 
-// "K<n>" or "R<n>" with n a whole number from 1.
-bool validParameter(const std::string& text) {
-    if (text.size() < 2 || text.size() > 6 || (text[0] != 'K' && text[0] != 'R') || text[1] == '0')
+// One of `letters` followed by a number from 1, as "K3", "R12" or "A4".
+bool validLabel(const std::string& text, std::string_view letters) {
+    if (text.size() < 2 || text.size() > 6 || letters.find(text[0]) == std::string_view::npos ||
+        text[1] == '0')
         return false;
     for (std::size_t i = 1; i < text.size(); ++i)
         if (text[i] < '0' || text[i] > '9') return false;
     return true;
+}
+
+bool validParameter(const std::string& text) {
+    return validLabel(text, "KR");
+}
+
+bool validAlternative(const std::string& text) {
+    return validLabel(text, "A");
+}
+
+bool validRule(const std::string& text) {
+    return validLabel(text, "R");
+}
+
+bool validPart(const std::string& text) {
+    return text == "if" || text == "then";
 }
 
 // A whole number of 0..limit, in digits.
@@ -105,6 +122,29 @@ const std::vector<OptionRow>& optionRows() {
          .accepts = validParameter,
          .refusal = "--parameter takes K<n> (a criterion) or R<n> (a weighted rule)",
          .set = [](const std::string& value, Options& options) { options.parameter = value; },
+         .someCommands = true},
+        {.name = "--alternative",
+         .synopsis = "--alternative A<n>",
+         .help = "what-it-takes: the alternative of row n",
+         .accepts = validAlternative,
+         .refusal = "--alternative takes A<n> (an alternatives-table row)",
+         .set = [](const std::string& value,
+                   Options& options) { options.alternative = std::stoi(value.substr(1)); },
+         .someCommands = true},
+        {.name = "--rule",
+         .synopsis = "--rule R<n>",
+         .help = "thresholds: only rule n",
+         .accepts = validRule,
+         .refusal = "--rule takes R<n> (a rule's number)",
+         .set = [](const std::string& value,
+                   Options& options) { options.rule = std::stoi(value.substr(1)); },
+         .someCommands = true},
+        {.name = "--part",
+         .synopsis = "--part if|then",
+         .help = "thresholds: the rule's \"Если\" or \"То\" value (default then)",
+         .accepts = validPart,
+         .refusal = "--part takes if or then",
+         .set = [](const std::string& value, Options& options) { options.ifPart = value == "if"; },
          .someCommands = true},
         {.name = "--csv",
          .synopsis = "--csv OUT",

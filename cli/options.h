@@ -33,6 +33,9 @@ struct Options {
     std::string configPath; // empty: as the program finds it
     std::string homePath;   // empty: as the program finds it
     std::string parameter;  // sensitivity: "K<n>" or "R<n>"; empty for every parameter
+    int alternative = 0;    // what-it-takes --alternative A<n>: its row n; 0 for none
+    int rule = 0;           // thresholds --rule R<n>: its number n; 0 for every rule
+    bool ifPart = false;    // thresholds --part if: the "Если" value
     std::string csvPath;    // evaluate --csv OUT: the results as CSV; empty for none
     std::string setsPath;   // weight-sets --sets SETS.csv
     std::string extrasPath; // weight-sets --extras FILE.lyd
