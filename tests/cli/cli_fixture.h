@@ -37,4 +37,9 @@ class CliFixture : public ::testing::Test {
     const std::filesystem::path dir_ = folder_.path();
 };
 
+// `command` on the example task, given as its plain text: "<command> …/laptop.txt --plain".
+inline std::string onTheExample(const char* command) {
+    return std::string(command) + " " KESTROVA_SOURCE_DIR "/examples/laptop.txt --plain";
+}
+
 } // namespace kestrova::testing

@@ -19,8 +19,7 @@ namespace {
 
 class CliRobustness : public kestrova::testing::CliFixture {
   protected:
-    const std::string example =
-        std::string("robustness ") + KESTROVA_SOURCE_DIR "/examples/laptop.txt --plain";
+    const std::string example = kestrova::testing::onTheExample("robustness");
 
     // The example with every occurrence of each text replaced, as a plain task file.
     std::string exampleWith(const std::vector<std::pair<std::string, std::string>>& changes) {

@@ -22,8 +22,7 @@ namespace {
 
 class CliSensitivity : public kestrova::testing::CliFixture {
   protected:
-    const std::string example =
-        std::string("sensitivity ") + KESTROVA_SOURCE_DIR "/examples/laptop.txt --plain";
+    const std::string example = kestrova::testing::onTheExample("sensitivity");
 };
 
 } // namespace

@@ -12,8 +12,7 @@ namespace {
 
 class CliThresholds : public kestrova::testing::CliFixture {
   protected:
-    const std::string example =
-        std::string("thresholds ") + KESTROVA_SOURCE_DIR "/examples/laptop.txt --plain";
+    const std::string example = kestrova::testing::onTheExample("thresholds");
 };
 
 } // namespace

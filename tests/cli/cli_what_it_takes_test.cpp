@@ -12,8 +12,7 @@ namespace {
 
 class CliWhatItTakes : public kestrova::testing::CliFixture {
   protected:
-    const std::string example =
-        std::string("what-it-takes ") + KESTROVA_SOURCE_DIR "/examples/laptop.txt --plain";
+    const std::string example = kestrova::testing::onTheExample("what-it-takes");
 };
 
 } // namespace
