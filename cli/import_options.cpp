@@ -11,9 +11,6 @@ namespace kestrova::cli {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> settingOptions = {"--direction", "--type", "--category",
-                                                            "--new-category"};
-
 std::vector<std::string> split(std::string_view text, char separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -121,10 +118,6 @@ bool applyOne(const std::string& option, const std::string& entry, CsvImportPlan
 }
 
 } // namespace
-
-bool isImportSetting(std::string_view option) {
-    return std::find(settingOptions.begin(), settingOptions.end(), option) != settingOptions.end();
-}
 
 bool applyImportSettings(const ImportSettings& settings, CsvImportPlan& plan, std::string& error) {
     for (const auto& [option, value] : settings) {

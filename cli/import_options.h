@@ -15,9 +15,6 @@ namespace kestrova::cli {
 
 using ImportSettings = std::vector<std::pair<std::string, std::string>>; // option, value (UTF-8)
 
-// Whether `option` is one of the four.
-bool isImportSetting(std::string_view option);
-
 // Puts the settings into `plan`, in the order given; false with `error` (UTF-8) when a value is
 // malformed or names no criterion of the file.
 bool applyImportSettings(const ImportSettings& settings, CsvImportPlan& plan, std::string& error);

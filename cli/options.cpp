@@ -1,7 +1,6 @@
 #include "cli/options.h"
 
 #include "cli/commands.h"
-#include "cli/import_options.h"
 #include "cli/weight_sets_command.h"
 
 #include <algorithm>
@@ -84,14 +83,23 @@ struct OptionRow {
     bool someCommands = false; // only the commands that list it among their own take it
 };
 
-// An option of import-csv that says what the file does not (cli/import_options.h): each one
+// The options of import-csv that say what the file does not (cli/import_options.h): each one
 // given is kept with its value, in the order given.
-constexpr OptionRow importSetting(std::string_view name, std::string_view synopsis,
-                                  std::string_view help) {
+constexpr char directionOption[] = "--direction";
+constexpr char typeOption[] = "--type";
+constexpr char categoryOption[] = "--category";
+constexpr char newCategoryOption[] = "--new-category";
+
+template <const char* name> void keepImportSetting(const std::string& value, Options& options) {
+    options.importSettings.emplace_back(name, value);
+}
+
+template <const char* name>
+constexpr OptionRow importSetting(std::string_view synopsis, std::string_view help) {
     return {.name = name,
             .synopsis = synopsis,
             .help = help,
-            .set = [](const std::string&, Options&) {},
+            .set = keepImportSetting<name>,
             .someCommands = true};
 }
 
@@ -151,17 +159,17 @@ const std::vector<OptionRow>& optionRows() {
          .help = "evaluate: also write the results to OUT as CSV",
          .set = [](const std::string& value, Options& options) { options.csvPath = value; },
          .someCommands = true},
-        importSetting("--direction", "--direction 'C=min|max,...'",
-                      "import-csv: criterion C's smaller or larger value\n"
-                      "is best (else assumed larger, and said so)"),
-        importSetting("--type", "--type 'C=Ч|Г|В,...'",
-                      "import-csv: criterion C is numeric, graphical or\n"
-                      "verbal (else guessed from its values, and said so)"),
-        importSetting("--category", "--category 'C=name,...'",
-                      "import-csv: the dictionary category of verbal C"),
-        importSetting("--new-category", "--new-category 'C=w1,w2,..'",
-                      "import-csv: a new category for C, its words from\n"
-                      "the least to the most desirable, weights 0…100"),
+        importSetting<directionOption>("--direction 'C=min|max,...'",
+                                       "import-csv: criterion C's smaller or larger value\n"
+                                       "is best (else assumed larger, and said so)"),
+        importSetting<typeOption>("--type 'C=Ч|Г|В,...'",
+                                  "import-csv: criterion C is numeric, graphical or\n"
+                                  "verbal (else guessed from its values, and said so)"),
+        importSetting<categoryOption>("--category 'C=name,...'",
+                                      "import-csv: the dictionary category of verbal C"),
+        importSetting<newCategoryOption>("--new-category 'C=w1,w2,..'",
+                                         "import-csv: a new category for C, its words from\n"
+                                         "the least to the most desirable, weights 0…100"),
         {.name = "--sets",
          .synopsis = "--sets SETS.csv",
          .help = "weight-sets: the sets from a CSV file",
@@ -268,7 +276,6 @@ bool takeOption(int argc, char** argv, int& i, Options& options, std::vector<std
     }
     given.emplace_back(row->name);
     row->set(value, options);
-    if (isImportSetting(row->name)) options.importSettings.emplace_back(row->name, value);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -72,19 +73,35 @@ QRect placeIn(const QWidget* window, const QWidget* widget) {
     return {widget->mapTo(window, QPoint(0, 0)), widget->size()};
 }
 
-// The label that stands beside `control` on its left (same line) or just above it (same
-// column), the nearest one; none when no label stands there.
-const QLabel* labelBeside(const QWidget* window, const QWidget* control,
-                          const QList<QLabel*>& labels) {
-    const QRect place = placeIn(window, control);
-    const QLabel* nearest = nullptr;
-    int nearestDistance = std::numeric_limits<int>::max();
+// A label that can name the controls near it, with its text as a name and its place in the
+// window, worked out once per window for all of its controls.
+struct NamingLabel {
+    QString name;
+    QRect place;
+};
+
+std::vector<NamingLabel> namingLabels(const QWidget* window, const QList<QLabel*>& labels) {
+    std::vector<NamingLabel> naming;
     for (const QLabel* label : labels) {
+        const QString name = spokenLabel(label);
         // A label that shows a value (the position of a slider) names nothing.
         bool number = false;
-        spokenLabel(label).toDouble(&number);
-        if (label->isHidden() || spokenLabel(label).isEmpty() || number) continue;
-        const QRect at = placeIn(window, label);
+        name.toDouble(&number);
+        if (!label->isHidden() && !name.isEmpty() && !number)
+            naming.push_back({name, placeIn(window, label)});
+    }
+    return naming;
+}
+
+// The label that stands beside `control` on its left (same line) or just above it (same
+// column), the nearest one; none when no label stands there.
+const NamingLabel* labelBeside(const QWidget* window, const QWidget* control,
+                               const std::vector<NamingLabel>& labels) {
+    const QRect place = placeIn(window, control);
+    const NamingLabel* nearest = nullptr;
+    int nearestDistance = std::numeric_limits<int>::max();
+    for (const NamingLabel& label : labels) {
+        const QRect& at = label.place;
         int distance = std::numeric_limits<int>::max();
         const bool sameLine = at.top() < place.bottom() && at.bottom() > place.top();
         const bool sameColumn = at.left() < place.right() && at.right() > place.left();
@@ -93,7 +110,7 @@ const QLabel* labelBeside(const QWidget* window, const QWidget* control,
         if (sameColumn && at.bottom() <= place.top() + 2 && place.top() - at.bottom() < 40)
             distance = std::min(distance, place.top() - at.bottom());
         if (distance < nearestDistance) {
-            nearest = label;
+            nearest = &label;
             nearestDistance = distance;
         }
     }
@@ -131,10 +148,11 @@ QString groupTitle(const QWidget* window, const QWidget* control) {
     return {};
 }
 
-QString nameFor(const QWidget* window, const QWidget* control, const QList<QLabel*>& labels) {
+QString nameFor(const QWidget* window, const QWidget* control, const QList<QLabel*>& labels,
+                const std::vector<NamingLabel>& naming) {
     if (const QString column = columnBeneath(window, control); !column.isEmpty()) return column;
     if (const QString tip = toolTipName(control); !tip.isEmpty()) return tip;
-    if (const QLabel* label = labelBeside(window, control, labels)) return spokenLabel(label);
+    if (const NamingLabel* label = labelBeside(window, control, naming)) return label->name;
     if (const QString title = groupTitle(window, control); !title.isEmpty()) return title;
     return windowName(window, labels);
 }
@@ -144,8 +162,9 @@ QString nameFor(const QWidget* window, const QWidget* control, const QList<QLabe
 void nameControlsForAssistiveTechnology(QWidget* window) {
     const QList<QLabel*> labels = window->findChildren<QLabel*>();
     nameAfterBuddies(labels);
+    const std::vector<NamingLabel> naming = namingLabels(window, labels);
     for (QWidget* control : window->findChildren<QWidget*>())
-        if (needsAName(control)) giveName(control, nameFor(window, control, labels));
+        if (needsAName(control)) giveName(control, nameFor(window, control, labels, naming));
     if (window->windowTitle().isEmpty() &&
         (window->accessibleName().isEmpty() || window->property(givenNameProperty).toBool()))
         giveName(window, windowName(window, labels));
